@@ -1,0 +1,60 @@
+# Where the build puts things:
+#   ${ORV_PROGRAM_DIR}  the system's program directory: every deliverable, under its own file name
+#   ${ORV_LIB_DIR}      the platform layer's shared libraries
+#   ${ORV_BIN_DIR}      host programs (orvanta) and build tools
+set(ORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/orv)
+set(ORV_LIB_DIR ${CMAKE_BINARY_DIR}/lib)
+set(ORV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+
+add_library(orv_warnings INTERFACE)
+target_compile_options(orv_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wimplicit-fallthrough -Wformat=2 -Werror
+  # Unloading a library must really unload it; GNU unique symbols would pin it in memory.
+  -fno-gnu-unique)
+target_include_directories(orv_warnings INTERFACE ${CMAKE_SOURCE_DIR})
+
+if(ORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orv_platform_library(name SOURCES...): one library of the platform layer.
+function(orv_platform_library name)
+  add_library(${name} SHARED ${ARGN})
+  target_link_libraries(${name} PRIVATE orv_warnings)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${ORV_LIB_DIR}
+    BUILD_RPATH "${ORV_LIB_DIR}")
+endfunction()
+
+# orv_module(target FILE <file name> SOURCES...): one deliverable of the system, a loadable module
+# whose file carries the deliverable's own name (ORVCFG.DLL, QXTV.DLL, ORVSHELL.EXE).
+function(orv_module target)
+  cmake_parse_arguments(M "" "FILE" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE orv_warnings kernel)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX "" OUTPUT_NAME ${M_FILE}
+    NO_SONAME OFF
+    LIBRARY_OUTPUT_DIRECTORY ${ORV_PROGRAM_DIR}
+    BUILD_RPATH "$ORIGIN;${ORV_LIB_DIR}")
+  target_link_options(${target} PRIVATE -Wl,-soname,${M_FILE} -Wl,--no-undefined)
+endfunction()
+
+# orv_test(name SOURCES... LIBS...): a GoogleTest suite, registered with CTest.
+function(orv_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE orv_warnings GTest::gtest GTest::gtest_main ${T_LIBS})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${ORV_LIB_DIR};${ORV_PROGRAM_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    ORV_PROGRAM_DIR="${ORV_PROGRAM_DIR}" ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,23 @@
+#include "platform/kernel/clock.h"
+
+#include "platform/kernel/session.h"
+
+namespace orv {
+
+SessionClock::SessionClock(Mode mode) : mode_(mode), start_(std::chrono::steady_clock::now()) {}
+
+DWORD SessionClock::Now() const {
+  if (mode_ == Mode::Virtual) return static_cast<DWORD>(virtual_ms_.load());
+  auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SessionClock::Advance(DWORD milliseconds) {
+  if (mode_ == Mode::Virtual) virtual_ms_ += milliseconds;
+}
+
+}  // namespace orv
+
+DWORD WINAPI GetTickCount() { return orv::Session::Get().clock().Now(); }
+
+DWORD WINAPI GetCurrentTime() { return GetTickCount(); }

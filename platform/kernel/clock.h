@@ -1,0 +1,31 @@
+// The session clock: real time for users, virtual time that tests advance.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/kernel/wintypes.h"
+
+namespace orv {
+
+class ORV_API SessionClock {
+public:
+  enum class Mode { Real, Virtual };
+  explicit SessionClock(Mode mode);
+
+  Mode mode() const { return mode_; }
+  // Milliseconds since the session started; wraps like the Win16 tick count.
+  DWORD Now() const;
+  // Virtual time only: moves the clock on.
+  void Advance(DWORD milliseconds);
+
+private:
+  Mode mode_;
+  std::chrono::steady_clock::time_point start_;
+  std::atomic<std::uint64_t> virtual_ms_{0};
+};
+
+}  // namespace orv
+
+ORV_API DWORD WINAPI GetTickCount();
+ORV_API DWORD WINAPI GetCurrentTime();
