@@ -46,7 +46,7 @@ private:
   std::size_t written_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   bool alternate = false;
@@ -54,16 +54,16 @@ struct Spec {
   int precision = -1;
 };
 
-bool ReadFlag(char c, Spec& spec) {
+bool ReadFlag(char c, Conversion& conversion) {
   switch (c) {
     case '-':
-      spec.left = true;
+      conversion.left = true;
       return true;
     case '0':
-      spec.zero = true;
+      conversion.zero = true;
       return true;
     case '#':
-      spec.alternate = true;
+      conversion.alternate = true;
       return true;
     default:
       return false;
@@ -81,21 +81,21 @@ int ReadNumber(LPCSTR& p) {
 }
 
 // Pads the body (prefix, then digits or text) to the field width.
-void PutField(Output& out, const Spec& spec, const char* prefix, const char* body,
+void PutField(Output& out, const Conversion& conversion, const char* prefix, const char* body,
               std::size_t body_length, int min_digits) {
   const auto prefix_length = static_cast<int>(std::strlen(prefix));
   const int zeros =
       min_digits > static_cast<int>(body_length) ? min_digits - static_cast<int>(body_length) : 0;
-  int pad = spec.width - prefix_length - zeros - static_cast<int>(body_length);
+  int pad = conversion.width - prefix_length - zeros - static_cast<int>(body_length);
   if (pad < 0) pad = 0;
-  if (!spec.left) out.Repeat(' ', pad);
+  if (!conversion.left) out.Repeat(' ', pad);
   out.Put(prefix, static_cast<std::size_t>(prefix_length));
   out.Repeat('0', zeros);
   out.Put(body, body_length);
-  if (spec.left) out.Repeat(' ', pad);
+  if (conversion.left) out.Repeat(' ', pad);
 }
 
-void PutNumber(Output& out, const Spec& spec, std::uint32_t magnitude, bool negative, int base,
+void PutNumber(Output& out, const Conversion& conversion, std::uint32_t magnitude, bool negative, int base,
                bool upper_digits) {
   char digits[16];
   std::size_t n = 0;
@@ -109,15 +109,15 @@ void PutNumber(Output& out, const Spec& spec, std::uint32_t magnitude, bool nega
   const char* prefix = "";
   if (negative) {
     prefix = "-";
-  } else if (spec.alternate && base == 16 && !(n == 1 && body[0] == '0')) {
+  } else if (conversion.alternate && base == 16 && !(n == 1 && body[0] == '0')) {
     prefix = upper_digits ? "0X" : "0x";
   }
 
-  int min_digits = spec.precision;
-  if (min_digits < 0 && spec.zero && !spec.left) {
-    min_digits = spec.width - static_cast<int>(std::strlen(prefix));
+  int min_digits = conversion.precision;
+  if (min_digits < 0 && conversion.zero && !conversion.left) {
+    min_digits = conversion.width - static_cast<int>(std::strlen(prefix));
   }
-  PutField(out, spec, prefix, body, n, min_digits);
+  PutField(out, conversion, prefix, body, n, min_digits);
 }
 
 }  // namespace
@@ -133,12 +133,12 @@ int FormatBoundedV(LPSTR out, std::size_t size, LPCSTR format, va_list args) {
       continue;
     }
     ++p;
-    Spec spec;
-    while (ReadFlag(*p, spec)) ++p;
-    spec.width = ReadNumber(p);
+    Conversion conversion;
+    while (ReadFlag(*p, conversion)) ++p;
+    conversion.width = ReadNumber(p);
     if (*p == '.') {
       ++p;
-      spec.precision = ReadNumber(p);
+      conversion.precision = ReadNumber(p);
     }
     const bool is_long = *p == 'l';
     if (is_long) ++p;
@@ -152,7 +152,7 @@ int FormatBoundedV(LPSTR out, std::size_t size, LPCSTR format, va_list args) {
         const std::int32_t v = is_long ? value : static_cast<std::int16_t>(value);
         const std::uint32_t magnitude =
             v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        PutNumber(output, spec, magnitude, v < 0, 10, false);
+        PutNumber(output, conversion, magnitude, v < 0, 10, false);
         break;
       }
       case 'u':
@@ -160,7 +160,7 @@ int FormatBoundedV(LPSTR out, std::size_t size, LPCSTR format, va_list args) {
       case 'X': {
         const unsigned value = va_arg(args, unsigned);
         const std::uint32_t v = is_long ? value : static_cast<std::uint16_t>(value);
-        PutNumber(output, spec, v, false, type == 'u' ? 10 : 16, type == 'X');
+        PutNumber(output, conversion, v, false, type == 'u' ? 10 : 16, type == 'X');
         break;
       }
       case 's': {
@@ -168,15 +168,15 @@ int FormatBoundedV(LPSTR out, std::size_t size, LPCSTR format, va_list args) {
         if (text == nullptr) text = "(null)";
         // With a precision the text need not be terminated: never look past it.
         const std::size_t limit =
-            spec.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(spec.precision);
+            conversion.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(conversion.precision);
         std::size_t length = 0;
         while (length < limit && text[length] != '\0') ++length;
-        PutField(output, spec, "", text, length, 0);
+        PutField(output, conversion, "", text, length, 0);
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        PutField(output, spec, "", &c, 1, 0);
+        PutField(output, conversion, "", &c, 1, 0);
         break;
       }
       default:
