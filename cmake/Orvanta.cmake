@@ -58,3 +58,5 @@ function(orv_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)

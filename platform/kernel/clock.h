@@ -16,7 +16,8 @@ public:
   Mode mode() const { return mode_; }
   // Milliseconds since the session started; wraps like the Win16 tick count.
   DWORD Now() const;
-  // Virtual time only: moves the clock on.
+  // Virtual time only: moves the clock on. Waiting tasks see the new time once the session's
+  // scheduler is woken (the test fixture does).
   void Advance(DWORD milliseconds);
 
 private:

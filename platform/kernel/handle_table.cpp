@@ -3,11 +3,13 @@
 namespace orv {
 
 namespace {
-// Values below 32 are never handed out: LoadLibrary and WinExec report errors with them.
+// Values below 32 are never handed out: LoadLibrary and WinExec report errors with them; nor
+// are the top sixteen, which stand for HWND_BROADCAST, HWND_TOPMOST and their kin.
 constexpr WORD kFirstValue = 32;
-constexpr std::size_t kCapacity = 0x10000 - kFirstValue;
+constexpr WORD kLastValue = 0xFFEF;
+constexpr std::size_t kCapacity = kLastValue - kFirstValue + 1;
 
-WORD After(WORD value) { return value == 0xFFFF ? kFirstValue : static_cast<WORD>(value + 1); }
+WORD After(WORD value) { return value >= kLastValue ? kFirstValue : static_cast<WORD>(value + 1); }
 }  // namespace
 
 HandleSpace::HandleSpace() : slots_(0x10000), next_(kFirstValue) {}

@@ -29,6 +29,8 @@ ORV_API FARPROC WINAPI GetProcAddress(HINSTANCE module, LPCSTR procName);
 
 namespace orv {
 
+struct ResourceCache;
+
 // One loaded module: a library, a program, or a file holding only resources.
 struct Module {
   HMODULE handle;
@@ -40,6 +42,8 @@ struct Module {
   int usage = 0;
   std::vector<HMODULE> imports;   // modules this one links against; each holds one usage
   std::vector<std::byte> resources;  // the resource block
+  // The handles FindResource and LoadResource gave out for it; they end with the module.
+  std::shared_ptr<ResourceCache> resource_cache;
 };
 
 // The session's module table.

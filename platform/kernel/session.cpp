@@ -1,5 +1,6 @@
 #include "platform/kernel/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,7 +16,8 @@ Session::Session(const SessionOptions& options)
     : options_(options),
       files_(options.home),
       clock_(options.clock),
-      modules_(std::make_unique<ModuleTable>()) {}
+      modules_(std::make_unique<ModuleTable>()),
+      scheduler_(std::make_unique<Scheduler>()) {}
 
 Session::~Session() = default;
 
@@ -31,9 +33,35 @@ Session& Session::Start(const SessionOptions& options) {
 
 void Session::End() {
   if (g_session == nullptr) return;
-  g_session->modules_->UnloadAll();
+  Session& session = *g_session;
+  Scheduler& scheduler = session.scheduler();
+  Task* joined = Scheduler::Current();
+  if (scheduler.LiveTaskCount() > 0) {
+    for (auto& hook : session.quit_hooks_) hook();
+    if (joined != nullptr) {
+      // Let the tasks run to their end while this thread waits with them.
+      scheduler.Wait([&scheduler] { return scheduler.LiveTaskCountLocked() == 0; });
+    }
+  }
+  if (joined != nullptr) scheduler.Leave();
+  if (!scheduler.WaitForAllTasks(std::chrono::seconds(10))) {
+    std::fprintf(stderr, "orvanta: tasks did not end when the session ended\n");
+    std::abort();
+  }
+  session.modules_->UnloadAll();
+  for (auto& hook : session.end_hooks_) hook();
   delete g_session;
   g_session = nullptr;
+}
+
+void Session::RunTaskExitHooks(Task& task) {
+  for (auto& hook : task_exit_hooks_) hook(task);
+}
+
+std::string Session::ProgramDirectory() const {
+  Task* task = Scheduler::Current();
+  if (task != nullptr && !task->program_directory().empty()) return task->program_directory();
+  return options_.program_directory;
 }
 
 bool Session::Running() { return g_session != nullptr; }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/scheduler.h"
 #include "platform/kernel/wintypes.h"
 
 namespace orv {
@@ -27,7 +30,9 @@ class ORV_API Session {
 public:
   // Starts the session of this process; there is at most one at a time.
   static Session& Start(const SessionOptions& options);
-  // Unloads every module (WEP for each) and ends the session.
+  // Ends the session: asks every task to quit and waits for them, unloads every module (WEP for
+  // each), then lets the layers above the kernel tear down. A thread that joined the session as
+  // a task leaves it.
   static void End();
   static bool Running();
   // The running session; a call outside a session is a programming error and aborts.
@@ -40,10 +45,19 @@ public:
   SessionClock& clock() { return clock_; }
   HandleSpace& handles() { return handles_; }
   ModuleTable& modules() { return *modules_; }
+  Scheduler& scheduler() { return *scheduler_; }
+
+  // Hooks of the layers above the kernel: when a task ends (it still holds the session lock),
+  // when the session asks every task to quit, and when the session ends after its modules.
+  void OnTaskExit(std::function<void(Task&)> hook) { task_exit_hooks_.push_back(std::move(hook)); }
+  void OnQuitAll(std::function<void()> hook) { quit_hooks_.push_back(std::move(hook)); }
+  void OnEnd(std::function<void()> hook) { end_hooks_.push_back(std::move(hook)); }
+  void RunTaskExitHooks(Task& task);
 
   std::string WindowsDirectory() const { return "C:\\WINDOWS"; }
   std::string SystemDirectory() const { return "C:\\WINDOWS\\SYSTEM"; }
-  const std::string& ProgramDirectory() const { return options_.program_directory; }
+  // The directory of the running task's program, else the installation's program directory.
+  std::string ProgramDirectory() const;
 
 private:
   explicit Session(const SessionOptions& options);
@@ -53,6 +67,10 @@ private:
   SessionClock clock_;
   HandleSpace handles_;
   std::unique_ptr<ModuleTable> modules_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::vector<std::function<void(Task&)>> task_exit_hooks_;
+  std::vector<std::function<void()>> quit_hooks_;
+  std::vector<std::function<void()>> end_hooks_;
 };
 
 }  // namespace orv

@@ -29,7 +29,7 @@ TEST(SessionClock, RealClockRuns) {
   EXPECT_LT(clock.Now() - start, 100000u);
 }
 
-TEST(HandleSpace, ValuesAreTypedAboveThirtyOneAndNotReusedAtOnce) {
+TEST(HandleSpace, ValuesAreTypedBetweenTheSpecialOnesAndNotReusedAtOnce) {
   orv::HandleSpace space;
   int window = 1, bitmap = 2;
   WORD first = space.Allocate(HandleType::Window, &window);
@@ -49,7 +49,7 @@ TEST(HandleSpace, RunsOutCleanly) {
   int object = 0;
   std::size_t handed_out = 0;
   while (space.Allocate(HandleType::Global, &object) != 0) ++handed_out;
-  EXPECT_EQ(handed_out, 0x10000u - 32u);
+  EXPECT_EQ(handed_out, 0xFFF0u - 32u);  // none of the special values above 0xFFEF
   space.Release(100);
   EXPECT_EQ(space.Allocate(HandleType::Global, &object), 100);
 }

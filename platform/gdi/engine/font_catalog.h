@@ -1,0 +1,65 @@
+// Which font file draws a Windows face name. The Windows faces map onto the fonts Debian ships
+// (Liberation for the metric-compatible core faces, DejaVu for the system fonts), found by their
+// file names in a few folders; fontconfig is deliberately not used, so the result depends only
+// on which files exist.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kernel/wintypes.h"
+
+namespace orv::gfx {
+
+// The Windows font families (the FF_ values), which decide the fallback order.
+enum class FontFamily : std::uint8_t { Roman, Swiss, Modern, System, Fixed };
+
+// One font file that can draw a request, and what must be synthesised because the file lacks it.
+struct FontChoice {
+  std::string path;          // empty: no font file at all
+  std::string typeface;      // "Liberation Serif"
+  std::string windows_face;  // the face name the font answers to ("Times New Roman")
+  FontFamily family = FontFamily::System;
+  bool embolden = false;  // bold asked for, the file is not bold
+  bool slant = false;     // italic asked for, the file is upright
+};
+
+class ORV_API FontCatalog {
+public:
+  // Scans `folders` (earlier ones win) for the known file names.
+  explicit FontCatalog(std::vector<std::string> folders);
+  // $ORVANTA_FONT_DIR when set, then the Debian folders.
+  static std::vector<std::string> DefaultFolders();
+  // The catalogue of the default folders, scanned once.
+  static const FontCatalog& Default();
+
+  // Every file that could draw the request, best first: the face's own typeface in the nearest
+  // style, then the other typefaces along the family's fallback chain. Empty if no font exists.
+  std::vector<FontChoice> Candidates(std::string_view face, int weight, bool italic) const;
+  // The first candidate, or a choice with an empty path.
+  FontChoice Resolve(std::string_view face, int weight, bool italic) const;
+
+  bool HasFonts() const { return !files_.empty(); }
+  const std::vector<std::string>& folders() const { return folders_; }
+  // One line per known face and style: "Times New Roman bold -> /usr/.../LiberationSerif-Bold.ttf",
+  // marking fallbacks and synthesised styles; says so when no font was found.
+  std::string Describe() const;
+
+  static FontFamily FamilyOf(std::string_view face);
+  // System is a bold font: requests for it never come out lighter.
+  static int EffectiveWeight(std::string_view face, int weight);
+
+private:
+  struct File {
+    int typeface;  // index into the typeface table
+    int style;     // 0 regular, 1 bold, 2 italic, 3 bold italic
+    std::string path;
+  };
+  const File* Find(int typeface, int style) const;
+
+  std::vector<std::string> folders_;
+  std::vector<File> files_;
+};
+
+}  // namespace orv::gfx

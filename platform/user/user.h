@@ -1,0 +1,145 @@
+// The window manager's calls (USER), with their Win16 names and signatures.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/wintypes_user.h"
+
+// Classes.
+ORV_API ATOM WINAPI RegisterClass(const WNDCLASS* wndClass);
+ORV_API BOOL WINAPI UnregisterClass(LPCSTR className, HINSTANCE instance);
+ORV_API BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wndClass);
+ORV_API WORD WINAPI GetClassWord(HWND hwnd, int index);
+ORV_API WORD WINAPI SetClassWord(HWND hwnd, int index, WORD value);
+ORV_API LONG WINAPI GetClassLong(HWND hwnd, int index);
+ORV_API int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size);
+
+// Windows.
+ORV_API HWND WINAPI CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                                 int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+ORV_API HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                                   int y, int width, int height, HWND parent, HMENU menu,
+                                   HINSTANCE instance, LPVOID param);
+inline constexpr int CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
+ORV_API BOOL WINAPI DestroyWindow(HWND hwnd);
+ORV_API BOOL WINAPI IsWindow(HWND hwnd);
+ORV_API BOOL WINAPI IsChild(HWND parent, HWND hwnd);
+ORV_API HWND WINAPI GetParent(HWND hwnd);
+ORV_API HWND WINAPI SetParent(HWND hwnd, HWND parent);
+ORV_API HWND WINAPI GetWindow(HWND hwnd, UINT relation);
+ORV_API HWND WINAPI GetDesktopWindow();
+ORV_API HWND WINAPI GetTopWindow(HWND hwnd);
+ORV_API HWND WINAPI FindWindow(LPCSTR className, LPCSTR windowName);
+ORV_API BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM param);
+ORV_API BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
+ORV_API BOOL WINAPI EnumTaskWindows(HTASK task, WNDENUMPROC proc, LPARAM param);
+ORV_API HTASK WINAPI GetWindowTask(HWND hwnd);
+ORV_API int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size);
+ORV_API int WINAPI GetWindowTextLength(HWND hwnd);
+ORV_API void WINAPI SetWindowText(HWND hwnd, LPCSTR text);
+ORV_API LONG WINAPI GetWindowLong(HWND hwnd, int index);
+ORV_API LONG WINAPI SetWindowLong(HWND hwnd, int index, LONG value);
+ORV_API WORD WINAPI GetWindowWord(HWND hwnd, int index);
+ORV_API WORD WINAPI SetWindowWord(HWND hwnd, int index, WORD value);
+// The window procedure travels in GWL_WNDPROC as a pointer; these carry it whole.
+ORV_API WNDPROC GetWindowProc(HWND hwnd);
+ORV_API WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc);
+ORV_API BOOL WINAPI SetProp(HWND hwnd, LPCSTR name, HANDLE data);
+ORV_API HANDLE WINAPI GetProp(HWND hwnd, LPCSTR name);
+ORV_API HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR name);
+ORV_API BOOL WINAPI IsWindowVisible(HWND hwnd);
+ORV_API BOOL WINAPI IsWindowEnabled(HWND hwnd);
+ORV_API BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable);
+ORV_API BOOL WINAPI IsIconic(HWND hwnd);
+ORV_API BOOL WINAPI IsZoomed(HWND hwnd);
+ORV_API int WINAPI GetDlgCtrlID(HWND hwnd);
+ORV_API HWND WINAPI GetDlgItem(HWND dialog, int id);
+
+// Position and z-order.
+ORV_API BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+ORV_API BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+ORV_API BOOL WINAPI ShowWindow(HWND hwnd, int show);
+ORV_API BOOL WINAPI BringWindowToTop(HWND hwnd);
+ORV_API void WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
+ORV_API void WINAPI GetClientRect(HWND hwnd, LPRECT rect);
+ORV_API void WINAPI ClientToScreen(HWND hwnd, LPPOINT point);
+ORV_API void WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
+ORV_API void WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+ORV_API HWND WINAPI WindowFromPoint(POINT point);
+ORV_API HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point);
+ORV_API int WINAPI GetSystemMetrics(int index);
+ORV_API DWORD WINAPI GetSysColor(int index);
+ORV_API void WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+ORV_API void WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+
+// Rectangles.
+ORV_API void WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+ORV_API void WINAPI SetRectEmpty(LPRECT rect);
+ORV_API BOOL WINAPI IsRectEmpty(LPCRECT rect);
+ORV_API BOOL WINAPI PtInRect(LPCRECT rect, POINT point);
+ORV_API BOOL WINAPI IntersectRect(LPRECT out, LPCRECT a, LPCRECT b);
+ORV_API BOOL WINAPI UnionRect(LPRECT out, LPCRECT a, LPCRECT b);
+ORV_API void WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+ORV_API void WINAPI InflateRect(LPRECT rect, int dx, int dy);
+ORV_API BOOL WINAPI EqualRect(LPCRECT a, LPCRECT b);
+ORV_API void WINAPI CopyRect(LPRECT out, LPCRECT from);
+
+// Messages.
+ORV_API BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
+ORV_API BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
+ORV_API BOOL WINAPI TranslateMessage(const MSG* msg);
+ORV_API LRESULT WINAPI DispatchMessage(const MSG* msg);
+ORV_API BOOL WINAPI PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+ORV_API BOOL WINAPI PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
+ORV_API LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+ORV_API BOOL WINAPI InSendMessage();
+ORV_API void WINAPI ReplyMessage(LRESULT result);
+ORV_API void WINAPI PostQuitMessage(int exitCode);
+ORV_API void WINAPI WaitMessage();
+ORV_API DWORD WINAPI GetMessageTime();
+ORV_API DWORD WINAPI GetMessagePos();
+ORV_API BOOL WINAPI GetInputState();
+ORV_API DWORD WINAPI GetQueueStatus(UINT flags);
+ORV_API LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+ORV_API LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Painting.
+ORV_API void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
+ORV_API void WINAPI ValidateRect(HWND hwnd, LPCRECT rect);
+ORV_API BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+ORV_API void WINAPI UpdateWindow(HWND hwnd);
+ORV_API BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags);
+ORV_API UINT WINAPI GetDoubleClickTime();
+ORV_API HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+ORV_API void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+ORV_API HDC WINAPI GetDC(HWND hwnd);
+ORV_API HDC WINAPI GetWindowDC(HWND hwnd);
+ORV_API int WINAPI ReleaseDC(HWND hwnd, HDC dc);
+ORV_API HWND WINAPI WindowFromDC(HDC dc);
+
+// Focus, activation, capture.
+ORV_API HWND WINAPI SetFocus(HWND hwnd);
+ORV_API HWND WINAPI GetFocus();
+ORV_API HWND WINAPI SetActiveWindow(HWND hwnd);
+ORV_API HWND WINAPI GetActiveWindow();
+ORV_API HWND WINAPI SetCapture(HWND hwnd);
+ORV_API void WINAPI ReleaseCapture();
+ORV_API HWND WINAPI GetCapture();
+
+// Input.
+ORV_API int WINAPI GetKeyState(int virtualKey);
+ORV_API int WINAPI GetAsyncKeyState(int virtualKey);
+ORV_API void WINAPI GetCursorPos(LPPOINT point);
+ORV_API void WINAPI SetCursorPos(int x, int y);
+ORV_API int WINAPI ShowCursor(BOOL show);
+ORV_API HCURSOR WINAPI SetCursor(HCURSOR cursor);
+ORV_API HCURSOR WINAPI GetCursor();
+ORV_API HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name);
+ORV_API void WINAPI ClipCursor(LPCRECT rect);
+
+// Timers.
+ORV_API UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
+ORV_API BOOL WINAPI KillTimer(HWND hwnd, UINT id);
+
+// Message boxes.
+ORV_API int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+ORV_API void WINAPI MessageBeep(UINT type);
