@@ -16,7 +16,8 @@ HDC CreateSurfaceDC(gfx::Surface* surface, gfx::Point origin, const gfx::Region&
   dc->visible = visible;
   dc->window = window;
   dc->is_screen = is_screen;
-  dc->brush = HBRUSH(GetStockObject(WHITE_BRUSH));
+  dc->state.brush = HBRUSH(GetStockObject(WHITE_BRUSH));
+  dc->state.pen = HPEN(GetStockObject(BLACK_PEN));
   WORD value = Session::Get().handles().Allocate(HandleType::Dc, dc.get());
   if (value == 0) return nullptr;
   dc->handle = HDC(value);
@@ -32,9 +33,16 @@ void DeleteSurfaceDC(HDC handle) {
 
 DeviceContext* FindDC(HDC dc) { return Session::Get().handles().Get<DeviceContext>(dc.value(), HandleType::Dc); }
 
-Brush* FindBrush(HBRUSH brush) { return Session::Get().handles().Get<Brush>(brush.value(), HandleType::Brush); }
-
 gfx::Pixel ToPixel(COLORREF color) { return gfx::Rgb(GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+gfx::Pixel ResolveColor(const DeviceContext&, COLORREF color) {
+  // Palette-relative colours (0x02RRGGBB) are their RGB on a true-colour screen.
+  return ToPixel(color & 0x00FFFFFF);
+}
+
+gfx::Rect ToDeviceRect(const DeviceContext& dc, const RECT& rect) {
+  return dc.ToDevice(gfx::Rect{rect.left, rect.top, rect.right, rect.bottom});
+}
 
 COLORREF ToColorRef(gfx::Pixel pixel) { return RGB(gfx::Red(pixel), gfx::Green(pixel), gfx::Blue(pixel)); }
 
@@ -44,11 +52,20 @@ void ScreenDrawn(const gfx::Rect& area) {
   if (g_screen_observer != nullptr && !area.empty()) g_screen_observer(area);
 }
 
+gfx::Region DeviceContext::DrawableRegion() const {
+  if (!state.clip) return visible;
+  return visible.Intersect(state.clip->Offset(origin.x, origin.y));
+}
+
+void Drawn(const DeviceContext& dc, const gfx::Rect& area) {
+  if (dc.is_screen) ScreenDrawn(area);
+}
+
 void FillDC(DeviceContext& dc, const gfx::Rect& rect, gfx::Pixel color) {
   if (dc.surface == nullptr) return;
   gfx::Rect target = rect.Offset(dc.origin.x, dc.origin.y).Intersect(dc.surface->bounds());
   if (target.empty()) return;
-  gfx::Region area = dc.visible.Intersect(target);
+  gfx::Region area = dc.DrawableRegion().Intersect(target);
   for (const gfx::Rect& part : area.rects()) dc.surface->Fill(part, color);
   if (dc.is_screen) ScreenDrawn(area.bounds());
 }
@@ -61,40 +78,40 @@ using orv::gdi::FindDC;
 COLORREF WINAPI SetBkColor(HDC handle, COLORREF color) {
   DeviceContext* dc = FindDC(handle);
   if (dc == nullptr) return 0x80000000;
-  COLORREF old = dc->background_color;
-  dc->background_color = color;
+  COLORREF old = dc->state.background_color;
+  dc->state.background_color = color;
   return old;
 }
 
 COLORREF WINAPI GetBkColor(HDC handle) {
   DeviceContext* dc = FindDC(handle);
-  return dc != nullptr ? dc->background_color : 0;
+  return dc != nullptr ? dc->state.background_color : 0;
 }
 
 COLORREF WINAPI SetTextColor(HDC handle, COLORREF color) {
   DeviceContext* dc = FindDC(handle);
   if (dc == nullptr) return 0x80000000;
-  COLORREF old = dc->text_color;
-  dc->text_color = color;
+  COLORREF old = dc->state.text_color;
+  dc->state.text_color = color;
   return old;
 }
 
 COLORREF WINAPI GetTextColor(HDC handle) {
   DeviceContext* dc = FindDC(handle);
-  return dc != nullptr ? dc->text_color : 0;
+  return dc != nullptr ? dc->state.text_color : 0;
 }
 
 int WINAPI SetBkMode(HDC handle, int mode) {
   DeviceContext* dc = FindDC(handle);
   if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int old = dc->background_mode;
-  dc->background_mode = mode;
+  int old = dc->state.background_mode;
+  dc->state.background_mode = mode;
   return old;
 }
 
 int WINAPI GetBkMode(HDC handle) {
   DeviceContext* dc = FindDC(handle);
-  return dc != nullptr ? dc->background_mode : 0;
+  return dc != nullptr ? dc->state.background_mode : 0;
 }
 
 COLORREF WINAPI GetPixel(HDC handle, int x, int y) {
@@ -117,12 +134,13 @@ COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color) {
   return color;
 }
 
-int WINAPI FillRect(HDC handle, LPCRECT rect, HBRUSH brush) {
-  DeviceContext* dc = FindDC(handle);
-  orv::gdi::Brush* fill = orv::gdi::FindBrush(brush);
-  if (dc == nullptr || rect == nullptr || fill == nullptr) return 0;
-  if (!fill->hollow) {
-    orv::gdi::FillDC(*dc, {rect->left, rect->top, rect->right, rect->bottom}, orv::gdi::ToPixel(fill->color));
-  }
-  return 1;
+namespace orv::gdi {
+
+bool FillWithBrush(DeviceContext& dc, const gfx::Rect& rect, HBRUSH handle) {
+  Brush* brush = FindBrush(handle);
+  if (brush == nullptr) return false;
+  if (!brush->hollow()) FillDC(dc, rect, ResolveColor(dc, brush->color));
+  return true;
 }
+
+}  // namespace orv::gdi

@@ -28,5 +28,3 @@ ORV_API int WINAPI GetBkMode(HDC dc);
 
 ORV_API COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 ORV_API COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
-// FillRect and friends are USER calls in Win16, but they only paint with a brush.
-ORV_API int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush);

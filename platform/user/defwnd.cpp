@@ -108,12 +108,6 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       RECT rect;
       GetClientRect(hwnd, &rect);
       HDC dc = HDC(static_cast<int>(wParam));
-      if (brush.value() > 0 && brush.value() <= COLOR_ENDCOLORS + 1) {
-        HBRUSH system = CreateSolidBrush(GetSysColor(brush.value() - 1));
-        FillRect(dc, &rect, system);
-        DeleteObject(system);
-        return 1;
-      }
       if (!brush) return 0;
       FillRect(dc, &rect, brush);
       return 1;

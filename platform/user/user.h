@@ -116,6 +116,9 @@ ORV_API HDC WINAPI GetWindowDC(HWND hwnd);
 ORV_API int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 ORV_API HWND WINAPI WindowFromDC(HDC dc);
 
+// Drawing with brushes (USER calls in Win16). A brush of COLOR_xxx + 1 is that system colour.
+ORV_API int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush);
+
 // Focus, activation, capture.
 ORV_API HWND WINAPI SetFocus(HWND hwnd);
 ORV_API HWND WINAPI GetFocus();
