@@ -116,8 +116,35 @@ ORV_API HDC WINAPI GetWindowDC(HWND hwnd);
 ORV_API int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 ORV_API HWND WINAPI WindowFromDC(HDC dc);
 
-// Drawing with brushes (USER calls in Win16). A brush of COLOR_xxx + 1 is that system colour.
+// Drawing with brushes (USER calls in Win16; drawing.cpp). A brush of COLOR_xxx + 1 is that
+// system colour.
 ORV_API int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush);
+ORV_API int WINAPI FrameRect(HDC dc, LPCRECT rect, HBRUSH brush);
+ORV_API void WINAPI InvertRect(HDC dc, LPCRECT rect);
+ORV_API void WINAPI DrawFocusRect(HDC dc, LPCRECT rect);
+ORV_API void WINAPI InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+ORV_API void WINAPI ValidateRgn(HWND hwnd, HRGN region);
+ORV_API int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
+
+// Text in a rectangle (drawtext.cpp).
+ORV_API int WINAPI DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+ORV_API DWORD WINAPI GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int tabs, const int* positions);
+ORV_API LONG WINAPI TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tabs, const int* positions,
+                                  int origin);
+ORV_API BOOL WINAPI GrayString(HDC dc, HBRUSH brush, void* proc, LPARAM data, int count, int x, int y, int width,
+                               int height);
+
+// Resources of the window manager and GDI (resources.cpp, icons.cpp).
+ORV_API HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name);
+ORV_API HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name);
+ORV_API HICON WINAPI CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bitsPixel,
+                                const void* andBits, const void* xorBits);
+ORV_API HCURSOR WINAPI CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int height, const void* andBits,
+                                    const void* xorBits);
+ORV_API BOOL WINAPI DestroyIcon(HICON icon);
+ORV_API BOOL WINAPI DestroyCursor(HCURSOR cursor);
+ORV_API BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+ORV_API HICON WINAPI CopyIcon(HINSTANCE instance, HICON icon);
 
 // Focus, activation, capture.
 ORV_API HWND WINAPI SetFocus(HWND hwnd);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/kernel/session.h"
+#include "platform/user/display.h"
 #include "platform/testing/headless_session.h"
 #include "platform/user/tests/recording_window.h"
 
@@ -146,6 +147,28 @@ TEST_F(MessageTest, KeysBecomeCharactersWithTheShiftState) {
   }
   EXPECT_EQ(typed, "aB!\r");
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CloseTest : public HeadlessSessionTest {
+protected:
+  RecordingWindows windows_;
+};
+
+TEST_F(CloseTest, ClosingTheScreenAsksEveryTopLevelWindowToClose) {
+  HWND a = windows_.Create("a", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  HWND b = windows_.Create("b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  HWND child = windows_.Create("c", WS_CHILD, 0, 0, 10, 10, b);
+  orv::present::InputEvent close;
+  close.kind = orv::present::InputEvent::Kind::Close;
+  orv::user::PostInput(close);
+  PumpUntilIdle();
+  EXPECT_FALSE(IsWindow(a));  // DefWindowProc destroys on WM_CLOSE
+  EXPECT_FALSE(IsWindow(b));
+  EXPECT_EQ(windows_.Count(child, WM_CLOSE), 0);
 }
 
 }  // namespace
