@@ -5,6 +5,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/session.h"
+#include "platform/user/controls.h"
 #include "platform/user/display.h"
 
 namespace orv::user {
@@ -151,6 +152,7 @@ void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> pre
     g_wm.reset();
   });
   gdi::SetScreenObserver(ScreenObserver);
+  RegisterSystemClasses();
   PaintDesktop(gfx::Region(g_wm->desktop()->rect));
   g_wm->presenter()->Start(g_wm->screen(), [](const present::InputEvent& event) { PostInput(event); });
 }
