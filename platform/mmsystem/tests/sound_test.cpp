@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "platform/kernel/profile.h"
+#include "platform/mmsystem/mmsystem.h"
+#include "platform/testing/session_fixture.h"
+
+namespace {
+
+class SoundTest : public orv::testing::SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    orv::mm::ClearPlayedSounds();
+  }
+};
+
+TEST_F(SoundTest, FindsWavesLikeWindowsAndRecordsWhatItPlayed) {
+  home_.WriteFile("WINDOWS\\ERRORSND.WAV", "RIFF");
+  home_.WriteFile("WINDOWS\\DING.WAV", "RIFF");
+  home_.WriteFile("WINDOWS\\WIN.INI", "[sounds]\r\nSystemDefault=ding.wav,Default Beep\r\n");
+  EXPECT_TRUE(sndPlaySound("errorsnd.wav", SND_SYNC));
+  EXPECT_TRUE(sndPlaySound("missing.wav", SND_SYNC));            // the default sound instead
+  EXPECT_FALSE(sndPlaySound("missing.wav", SND_NODEFAULT));
+  EXPECT_TRUE(sndPlaySound("SystemDefault", SND_ASYNC));         // a [sounds] key
+  auto played = orv::mm::PlayedSounds();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_EQ(played[0].file, "C:\\WINDOWS\\ERRORSND.WAV");
+  EXPECT_EQ(played[1].file, "C:\\WINDOWS\\DING.WAV");
+  EXPECT_EQ(played[2].file, "");
+  EXPECT_EQ(played[3].name, "SystemDefault");
+}
+
+}  // namespace
