@@ -29,4 +29,11 @@ private:
 }  // namespace orv
 
 ORV_API DWORD WINAPI GetTickCount();
+
+namespace orv {
+// Waits that drivers made by spinning on the tick count: the calling task waits on the session
+// clock. On virtual time the wait spends the time at once (the clock moves on, and what falls
+// due meanwhile runs), so a test need not drive it.
+ORV_API void WaitForTicks(DWORD milliseconds);
+}  // namespace orv
 ORV_API DWORD WINAPI GetCurrentTime();

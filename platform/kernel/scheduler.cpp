@@ -228,6 +228,22 @@ void Scheduler::TimerThread() {
   }
 }
 
+void WaitForTicks(DWORD milliseconds) {
+  Session& session = Session::Get();
+  SessionClock& clock = session.clock();
+  if (clock.mode() == SessionClock::Mode::Virtual) {
+    clock.Advance(milliseconds);
+    session.scheduler().Wake();
+    session.scheduler().Yield();
+    return;
+  }
+  if (Scheduler::Current() == nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  session.scheduler().Wait([] { return false; }, clock.Now() + milliseconds);
+}
+
 }  // namespace orv
 
 HTASK WINAPI GetCurrentTask() {

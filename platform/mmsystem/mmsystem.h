@@ -18,7 +18,31 @@ inline constexpr UINT SND_NOSTOP = 0x0010;
 // files; when neither is there, the default sound unless SND_NODEFAULT. Null stops what plays.
 ORV_API BOOL WINAPI sndPlaySound(LPCSTR sound, UINT flags);
 
+// Mixer devices.
+inline constexpr UINT MAXPNAMELEN = 32;
+inline constexpr UINT MMSYSERR_NOERROR = 0;
+inline constexpr UINT MMSYSERR_BADDEVICEID = 2;
+inline constexpr UINT MMSYSERR_INVALPARAM = 11;
+
+#pragma pack(push, 1)
+struct MIXERCAPS {
+  WORD wMid;
+  WORD wPid;
+  WORD vDriverVersion;
+  char szPname[MAXPNAMELEN];
+  DWORD fdwSupport;
+  DWORD cDestinations;
+};
+#pragma pack(pop)
+static_assert(sizeof(MIXERCAPS) == 46);
+
+ORV_API UINT WINAPI mixerGetNumDevs();
+ORV_API UINT WINAPI mixerGetDevCaps(UINT device, MIXERCAPS* caps, UINT size);
+
 namespace orv::mm {
+
+// The mixer devices the session's sound hardware offers, by name, in order.
+ORV_API void SetMixerDevices(std::vector<std::string> names);
 
 // What sndPlaySound was asked to play, for tests: the name given and the DOS path of the file it
 // played (empty when it played nothing).

@@ -1,0 +1,41 @@
+// The command port of the maker's sound card: base + 0 takes commands, base + 1 gives data, bit 0
+// of base + 2 is set while the card is busy. Enough of it for identification and for the sound
+// drivers to come.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "platform/ports/ports.h"
+
+namespace orv::outside {
+
+class ORV_API AciChip : public ports::Chip {
+public:
+  // `revision` is the letter the card answers to the identify command ('A', 'B', 'C').
+  explicit AciChip(char revision, bool stuck_busy = false) : revision_(revision), stuck_busy_(stuck_busy) {}
+
+  BYTE In(WORD offset) override;
+  void Out(WORD offset, BYTE value) override;
+
+  // Every access, for tests: (offset, value, was a write).
+  struct Access {
+    WORD offset;
+    BYTE value;
+    bool write;
+  };
+  std::vector<Access> accesses() const;
+
+private:
+  mutable std::mutex mutex_;
+  char revision_;
+  bool stuck_busy_;
+  std::vector<BYTE> answers_;
+  std::vector<Access> accesses_;
+};
+
+// Attaches the card configured in the installation (C:\ORV\DEMO\HARDWARE.INI, section
+// [SoundCard]: Port=0x344 or 0x354, Revision=A|B|C), if any, and its mixer's name.
+ORV_API void InstallSoundCard();
+
+}  // namespace orv::outside
