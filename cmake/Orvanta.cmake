@@ -44,7 +44,7 @@ endfunction()
 
 # orv_test(name SOURCES... LIBS...): a GoogleTest suite, registered with CTest.
 function(orv_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orv_warnings GTest::gtest GTest::gtest_main ${T_LIBS})
   set_target_properties(${name} PROPERTIES
@@ -56,7 +56,13 @@ function(orv_test name)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # SERIAL: suites that measure real time against an outside server run alone.
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)

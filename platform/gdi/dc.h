@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/gdi/engine/blit.h"
 #include "platform/gdi/engine/region.h"
 #include "platform/gdi/engine/surface.h"
 #include "platform/gdi/gdi.h"
@@ -42,6 +44,8 @@ struct DeviceContext {
   bool is_screen = false;   // draws on the screen: the presenter must be told
   bool is_memory = false;   // a memory DC: draws into its selected bitmap
   HBITMAP bitmap;           // a memory DC's bitmap (a 1x1 mono one at first)
+  bool deletable = false;
+  bool palette_background = false;  // SelectPalette's last `background`   // made by CreateDC or CreateCompatibleDC: DeleteDC frees it
   DcState state;
   std::vector<DcState> saved;
 
@@ -54,7 +58,7 @@ struct DeviceContext {
     return {a.x, a.y, a.x + r.width(), a.y + r.height()};
   }
   // Where drawing may go, in surface coordinates: visible ∩ clip (moved to the surface).
-  gfx::Region DrawableRegion() const;
+  ORV_API gfx::Region DrawableRegion() const;
 };
 
 // A DC on the screen (or any surface) for the window manager: visible is in surface
@@ -77,6 +81,23 @@ ORV_API void SetScreenObserver(void (*observer)(const gfx::Rect&));
 ORV_API void ScreenDrawn(const gfx::Rect& area);
 // After drawing into `area` (surface coordinates) of a DC's surface.
 ORV_API void Drawn(const DeviceContext& dc, const gfx::Rect& area);
+
+// The screen surface for CreateDC("DISPLAY") and the device capabilities; null without a display.
+ORV_API void SetDisplaySurface(gfx::Surface* surface);
+ORV_API gfx::Surface* DisplaySurface();
+// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+ORV_API int RegionType(const gfx::Region& region);
+// The DC's text and background colours for blits and brushes.
+ORV_API gfx::BlitColors BlitColorsOf(const DeviceContext& dc);
+// A brush as an engine pattern in the DC's colours; nothing for a hollow brush or no brush.
+ORV_API std::optional<gfx::Pattern> BrushPattern(const DeviceContext& dc, HBRUSH brush);
+
+// Where the DC's brush pattern is anchored, in surface coordinates: the brush origin is in device
+// units from the DC's own origin.
+ORV_API gfx::Point BrushOrigin(const DeviceContext& dc);
+// A new bitmap in the format of what the DC draws on: the classic rule makes a fresh memory DC,
+// holding its 1x1 mono bitmap, give mono bitmaps. A null DC stands for the screen.
+ORV_API HBITMAP MakeCompatibleBitmap(HDC dc, int width, int height);
 
 // Fills `rect` (device coordinates) of the DC with a colour, clipped to what it may touch.
 ORV_API void FillDC(DeviceContext& dc, const gfx::Rect& rect, gfx::Pixel color);

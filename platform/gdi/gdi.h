@@ -22,6 +22,14 @@ ORV_API int WINAPI GetObject(HGDIOBJ object, int size, LPVOID buffer);
 ORV_API BOOL WINAPI UnrealizeObject(HGDIOBJ object);
 
 // DCs (dc.cpp).
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+enum : int { MM_TEXT = 1 };
+enum : int { DT_RASDISPLAY = 1, ASPECTXY = 44 };
+enum : int {
+  RC_BITBLT = 0x0001, RC_BANDING = 0x0002, RC_SCALING = 0x0004, RC_BITMAP64 = 0x0008, RC_GDI20_OUTPUT = 0x0010,
+  RC_DI_BITMAP = 0x0080, RC_DIBTODEV = 0x0200, RC_BIGFONT = 0x0400, RC_STRETCHBLT = 0x0800,
+  RC_FLOODFILL = 0x1000, RC_STRETCHDIB = 0x2000,
+};
 ORV_API HDC WINAPI CreateCompatibleDC(HDC dc);
 ORV_API HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init);
 ORV_API BOOL WINAPI DeleteDC(HDC dc);
@@ -82,6 +90,7 @@ ORV_API int WINAPI SetStretchBltMode(HDC dc, int mode);
 ORV_API int WINAPI GetStretchBltMode(HDC dc);
 
 // Palettes (palette.cpp).
+enum : UINT { SYSPAL_ERROR = 0, SYSPAL_NOSTATIC = 2 };
 ORV_API HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
 ORV_API HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 ORV_API UINT WINAPI RealizePalette(HDC dc);

@@ -7,8 +7,10 @@
 
 #include "platform/gdi/engine/font.h"
 #include "platform/gdi/engine/pattern.h"
+#include "platform/gdi/engine/pixel_format.h"
 #include "platform/gdi/engine/region.h"
 #include "platform/gdi/engine/surface.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/session.h"
 #include "platform/user/wintypes_user.h"
@@ -55,15 +57,17 @@ struct Bitmap : Object {
 struct Font : Object {
   static constexpr HandleType kHandleType = HandleType::Font;
   gfx::FontSpec spec;
-  std::shared_ptr<gfx::Font> face;
-  int charset = 0;
+  std::shared_ptr<const gfx::Font> face;  // from gfx::Font::Get(spec)
+  int charset = 0;                        // of the font drawn: OEM_CHARSET for Terminal
   int pitch_and_family = 0;
   std::string face_name;
+  LOGFONT logfont{};                      // as asked for: what GetObject answers
 };
 
 struct Palette : Object {
   static constexpr HandleType kHandleType = HandleType::Palette;
   std::vector<PaletteEntry> entries;
+  unsigned version = 0;  // moves on with SetPaletteEntries, so a realized palette maps again
 };
 
 struct RegionObject : Object {
@@ -88,5 +92,31 @@ HGDIOBJ AddObject(std::unique_ptr<T> object) {
 }
 // Frees the object and its handle.
 ORV_API void RemoveObject(HGDIOBJ handle);
+
+// A DC (or a saved state of one) holding an object: a deleted object goes with its last holder.
+ORV_API void Retain(HGDIOBJ handle);
+ORV_API void Release(HGDIOBJ handle);
+// What a new memory DC holds: one 1x1 mono bitmap that any number of DCs share.
+ORV_API HBITMAP DefaultBitmap();
+
+// Bytes of a row of the bitmap's GetBitmapBits layout: rows of its depth padded to 16 bits.
+ORV_API int BitmapRowBytes(const Bitmap& bitmap);
+
+// Palettes (palette.cpp). The palette behind a handle, else the default palette.
+ORV_API const Palette& PaletteOf(HPALETTE palette);
+ORV_API const std::vector<PaletteEntry>& SystemPaletteEntries();
+// Called with the window whose realization changed the system palette; the window manager
+// broadcasts WM_PALETTECHANGED from it.
+ORV_API void SetPaletteChangedHook(void (*hook)(HWND));
+// Whether a window may realize in the foreground (it belongs to the active window); without
+// it every foreground request is granted.
+ORV_API void SetForegroundQuery(bool (*query)(HWND));
+
+// The colour table that device-dependent bits of `bit_count` index: black and white, the 16
+// VGA colours, or the system palette.
+ORV_API std::vector<gfx::RgbQuad> DeviceColorTable(int bit_count);
+// The twenty static colours, and the stock palette made of them.
+std::vector<PaletteEntry> StaticColors();
+std::unique_ptr<Palette> MakeDefaultPalette();
 
 }  // namespace orv::gdi

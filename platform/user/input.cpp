@@ -268,17 +268,6 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 
 HCURSOR WINAPI GetCursor() { return WM().cursor; }
 
-HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name) {
-  if (instance || !IS_INTRESOURCE(name)) return nullptr;  // cursors of modules come with resources
-  WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
-  if (id < 32512 || id > 32650) return nullptr;
-  // One handle per system cursor for the session.
-  WindowManager& wm = WM();
-  auto [entry, added] = wm.system_cursors.try_emplace(id);
-  if (added) entry->second = HCURSOR(orv::Session::Get().handles().Allocate(orv::HandleType::Cursor, &entry->second));
-  return entry->second;
-}
-
 void WINAPI ClipCursor(LPCRECT rect) {
   WindowManager& wm = WM();
   if (rect == nullptr) {

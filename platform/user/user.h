@@ -170,6 +170,62 @@ ORV_API void WINAPI ClipCursor(LPCRECT rect);
 ORV_API UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
 ORV_API BOOL WINAPI KillTimer(HWND hwnd, UINT id);
 
+// Caret (caret.cpp): one for the session, owned by a window and drawn by inverting its pixels;
+// bitmap none is a solid caret, (HBITMAP)1 a grey one; a width or height of 0 is the border's.
+ORV_API void WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+ORV_API void WINAPI DestroyCaret();
+ORV_API void WINAPI HideCaret(HWND hwnd);
+ORV_API void WINAPI ShowCaret(HWND hwnd);
+ORV_API void WINAPI SetCaretPos(int x, int y);
+ORV_API void WINAPI GetCaretPos(LPPOINT point);
+ORV_API void WINAPI SetCaretBlinkTime(UINT milliseconds);
+ORV_API UINT WINAPI GetCaretBlinkTime();
+
+// Dialogs (dialog.cpp; IsDialogMessage in dlgmsg.cpp). Dialog procedures answer TRUE for a
+// message they handled (its result in DWL_MSGRESULT), FALSE to leave it to the dialog manager;
+// WM_INITDIALOG answers whether the focus goes to the first WS_TABSTOP control, WM_CTLCOLOR
+// answers with the brush.
+using DLGPROC = BOOL(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+enum : DWORD {
+  DS_ABSALIGN = 0x01, DS_SYSMODAL = 0x02, DS_LOCALEDIT = 0x20, DS_SETFONT = 0x40,
+  DS_MODALFRAME = 0x80, DS_NOIDLEMSG = 0x100,
+};
+enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1 };
+inline constexpr WORD DC_HASDEFID = 0x534B;  // HIWORD of DM_GETDEFID's answer when there is one
+enum : int { DWL_MSGRESULT = 0, DWL_DLGPROC = 4, DWL_USER = 8 };
+inline constexpr int DLGWINDOWEXTRA = 30;  // window extra bytes of a dialog class
+enum : WPARAM { MSGF_DIALOGBOX = 0 };      // WM_ENTERIDLE from a dialog's modal loop
+inline constexpr int CTLCOLOR_DLG = 4;
+// Templates in memory (the Indirect calls) are read up to their own end, as Win16 read them.
+ORV_API int WINAPI DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc);
+ORV_API int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+ORV_API int WINAPI DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc);
+ORV_API int WINAPI DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc,
+                                          LPARAM param);
+ORV_API HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc);
+ORV_API HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+ORV_API HWND WINAPI CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc);
+ORV_API HWND WINAPI CreateDialogIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
+                                              DLGPROC proc, LPARAM param);
+ORV_API void WINAPI EndDialog(HWND dialog, int result);
+ORV_API LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+ORV_API BOOL WINAPI IsDialogMessage(HWND dialog, LPMSG msg);
+ORV_API DWORD WINAPI GetDialogBaseUnits();
+ORV_API void WINAPI MapDialogRect(HWND dialog, LPRECT rect);
+ORV_API HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+ORV_API HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+ORV_API void WINAPI SetDlgItemText(HWND dialog, int id, LPCSTR text);
+ORV_API int WINAPI GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+ORV_API void WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+ORV_API UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+ORV_API void WINAPI CheckDlgButton(HWND dialog, int id, UINT check);
+ORV_API UINT WINAPI IsDlgButtonChecked(HWND dialog, int id);
+ORV_API void WINAPI CheckRadioButton(HWND dialog, int first, int last, int check);
+ORV_API LRESULT WINAPI SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog procedure travels in DWL_DLGPROC as a pointer; these carry it whole.
+ORV_API DLGPROC GetDialogProc(HWND dialog);
+ORV_API DLGPROC SetDialogProc(HWND dialog, DLGPROC proc);
+
 // Message boxes.
 ORV_API int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 ORV_API void WINAPI MessageBeep(UINT type);

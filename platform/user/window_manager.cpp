@@ -7,6 +7,7 @@
 #include "platform/kernel/session.h"
 #include "platform/user/controls.h"
 #include "platform/user/display.h"
+#include "platform/user/palette_messages.h"
 
 namespace orv::user {
 
@@ -152,6 +153,7 @@ void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> pre
     g_wm.reset();
   });
   gdi::SetScreenObserver(ScreenObserver);
+  ConnectGdiToDisplay(&g_wm->screen().surface);
   RegisterSystemClasses();
   PaintDesktop(gfx::Region(g_wm->desktop()->rect));
   g_wm->presenter()->Start(g_wm->screen(), [](const present::InputEvent& event) { PostInput(event); });
