@@ -42,8 +42,32 @@ public:
       const Pixel background = colors_.background & kColorBits;
       for (int i = 0; i < count; ++i) out[i] = (from[i] & kColorBits) == background ? 1 : 0;
     } else {
-      const Pixel colors[2] = {colors_.text & kColorBits, colors_.background & kColorBits};
-      for (int i = 0; i < count; ++i) out[i] = colors[from[i] & 1];
+      // A select without a table lookup, so that the loop vectorises: 1 → background, 0 → text.
+      const Pixel text = colors_.text & kColorBits;
+      const Pixel flip = text ^ (colors_.background & kColorBits);
+      for (int i = 0; i < count; ++i) out[i] = text ^ (flip & (Pixel{0} - (from[i] & 1)));
+    }
+  }
+
+  // A mask drawn onto colour with the transparency operations, converted and combined in one
+  // pass; false for the other cases.
+  bool FusedRow(std::uint8_t index, const Pixel* from, int count, Pixel* dest) const {
+    if (to_ != Format::Rgb32) return false;
+    const Pixel text = colors_.text & kColorBits;
+    const Pixel flip = text ^ (colors_.background & kColorBits);
+    auto color = [&](Pixel bit) { return text ^ (flip & (Pixel{0} - (bit & 1))); };
+    switch (index) {
+      case RopIndex(rop::kSrcAnd):
+        for (int i = 0; i < count; ++i) dest[i] &= color(from[i]);
+        return true;
+      case RopIndex(rop::kSrcPaint):
+        for (int i = 0; i < count; ++i) dest[i] |= color(from[i]);
+        return true;
+      case RopIndex(rop::kSrcInvert):
+        for (int i = 0; i < count; ++i) dest[i] ^= color(from[i]);
+        return true;
+      default:
+        return false;
     }
   }
 
@@ -193,6 +217,7 @@ bool Blit(Surface& dest, const Rect& dest_rect, const Surface* source, Point sou
         std::memcpy(dest.row(y) + part.left, s, static_cast<std::size_t>(count) * sizeof(Pixel));
         continue;
       }
+      if (convert.needed() && convert.FusedRow(index, s, count, dest.row(y) + part.left)) continue;
       if (convert.needed()) {
         converted.resize(static_cast<std::size_t>(count));
         convert.Row(s, count, converted.data());
