@@ -48,6 +48,7 @@ void Session::End() {
     std::fprintf(stderr, "orvanta: tasks did not end when the session ended\n");
     std::abort();
   }
+  for (auto& hook : session.tasks_ended_hooks_) hook();
   session.modules_->UnloadAll();
   for (auto& hook : session.end_hooks_) hook();
   delete g_session;

@@ -51,6 +51,8 @@ public:
   // when the session asks every task to quit, and when the session ends after its modules.
   void OnTaskExit(std::function<void(Task&)> hook) { task_exit_hooks_.push_back(std::move(hook)); }
   void OnQuitAll(std::function<void()> hook) { quit_hooks_.push_back(std::move(hook)); }
+  // After every task ended, before the modules are unloaded (their code may still be called).
+  void OnTasksEnded(std::function<void()> hook) { tasks_ended_hooks_.push_back(std::move(hook)); }
   void OnEnd(std::function<void()> hook) { end_hooks_.push_back(std::move(hook)); }
   void RunTaskExitHooks(Task& task);
 
@@ -70,6 +72,7 @@ private:
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<std::function<void(Task&)>> task_exit_hooks_;
   std::vector<std::function<void()>> quit_hooks_;
+  std::vector<std::function<void()>> tasks_ended_hooks_;
   std::vector<std::function<void()>> end_hooks_;
 };
 

@@ -148,6 +148,16 @@ void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> pre
     for (Task* task : tasks) QueueOf(task).quit = true;
     scheduler.WakeLocked();
   });
+  // Windows still open when the tasks have ended (a test's own) are destroyed properly, while
+  // the code of their procedures is still loaded.
+  session.OnTasksEnded([] {
+    for (;;) {
+      auto& top = g_wm->desktop()->children;
+      auto alive = std::find_if(top.begin(), top.end(), [](Window* w) { return !w->dead && !w->destroying; });
+      if (alive == top.end()) break;
+      DestroyWindow((*alive)->handle);
+    }
+  });
   session.OnEnd([] {
     gdi::SetScreenObserver(nullptr);
     g_wm.reset();

@@ -465,9 +465,10 @@ TEST_F(X11PresenterTest, InvalidatedDrawingIsShownScaled) {
     screen_.surface.Fill(drawn, colour);
   }
   presenter_->Invalidate(drawn);
-  ASSERT_TRUE(WaitFor([&] { return WindowPixel(70, 70) == colour; }));
-  EXPECT_EQ(WindowPixel(20, 40), colour);
-  EXPECT_EQ(WindowPixel(119, 99), colour);
+  // The whole rectangle shows (it may arrive in more than one repaint).
+  ASSERT_TRUE(WaitFor([&] {
+    return WindowPixel(70, 70) == colour && WindowPixel(20, 40) == colour && WindowPixel(119, 99) == colour;
+  }));
   EXPECT_EQ(WindowPixel(19, 40), 0u);
   EXPECT_EQ(WindowPixel(120, 99), 0u);
   EXPECT_EQ(WindowPixel(119, 100), 0u);
@@ -485,8 +486,7 @@ TEST_F(X11PresenterTest, OverlayIsMixedIn) {
                               std::make_shared<gfx::Surface>(4, 3, gfx::Format::Rgb32, picture)};
   }
   presenter_->Invalidate(Rect{100, 100, 140, 130});
-  ASSERT_TRUE(WaitFor([&] { return WindowPixel(220, 220) == picture; }));
-  EXPECT_EQ(WindowPixel(239, 259), picture);
+  ASSERT_TRUE(WaitFor([&] { return WindowPixel(220, 220) == picture && WindowPixel(239, 259) == picture; }));
   EXPECT_EQ(WindowPixel(240, 220), 0u) << "not key colour: the screen shows";
 }
 
