@@ -18,10 +18,15 @@ bool IsTopLevel(const Window* window) { return window->parent == WM().desktop();
 
 bool IsTopmost(const Window* window) { return (window->ex_style & WS_EX_TOPMOST) != 0; }
 
-// A new window goes on top of its siblings; a top-level one stays below the topmost band unless
-// it belongs to it.
-void InsertOnTop(Window* window) {
+// A new top-level window goes on top of the others (below the topmost band unless it belongs to
+// it); a new child goes below its siblings, so that the first one created comes first, as dialog
+// tab orders expect.
+void InsertAsNew(Window* window) {
   auto& siblings = window->parent->children;
+  if (!IsTopLevel(window)) {
+    siblings.push_back(window);
+    return;
+  }
   auto position = siblings.begin();
   if (IsTopLevel(window) && !IsTopmost(window)) {
     position = std::find_if(siblings.begin(), siblings.end(), [](Window* w) { return !IsTopmost(w); });
@@ -175,7 +180,7 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
 
   Window* window = wm.Add(std::move(owned));
   if (window == nullptr) return nullptr;
-  InsertOnTop(window);
+  InsertAsNew(window);
   HWND hwnd = window->handle;
   if ((window_class->style & CS_OWNDC) != 0) {
     window->own_dc = orv::gdi::CreateSurfaceDC(&wm.screen().surface, {}, {}, hwnd, true);
@@ -318,7 +323,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND parent) {
   gfx::Region exposed = shown ? VisibleRegion(window, false) : gfx::Region();
   Unlink(window);
   window->parent = new_parent;
-  InsertOnTop(window);
+  InsertAsNew(window);
   if (shown) {
     ExposeScreen(exposed, window);
     InvalidateFrame(window);
