@@ -56,8 +56,8 @@ struct Bitmap : Object {
 
 struct Font : Object {
   static constexpr HandleType kHandleType = HandleType::Font;
-  gfx::FontSpec spec;
-  std::shared_ptr<const gfx::Font> face;  // from gfx::Font::Get(spec)
+  gfx::FontSpec request;
+  std::shared_ptr<const gfx::Font> face;  // from gfx::Font::Get(request)
   int charset = 0;                        // of the font drawn: OEM_CHARSET for Terminal
   int pitch_and_family = 0;
   std::string face_name;

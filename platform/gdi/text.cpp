@@ -44,14 +44,14 @@ std::unique_ptr<Font> MakeFont(const LOGFONT& logfont) {
   auto font = std::make_unique<Font>();
   font->logfont = logfont;
   font->face_name = FaceForRequest(logfont);
-  font->spec.face = font->face_name;
-  font->spec.height = logfont.lfHeight;
-  font->spec.width = std::max<int>(0, logfont.lfWidth);
-  font->spec.weight = logfont.lfWeight > 0 ? int{logfont.lfWeight} : int{FW_NORMAL};
-  font->spec.italic = logfont.lfItalic != 0;
-  font->spec.underline = logfont.lfUnderline != 0;
-  font->spec.strike_out = logfont.lfStrikeOut != 0;
-  font->face = gfx::Font::Get(font->spec);
+  font->request.face = font->face_name;
+  font->request.height = logfont.lfHeight;
+  font->request.width = std::max<int>(0, logfont.lfWidth);
+  font->request.weight = logfont.lfWeight > 0 ? int{logfont.lfWeight} : int{FW_NORMAL};
+  font->request.italic = logfont.lfItalic != 0;
+  font->request.underline = logfont.lfUnderline != 0;
+  font->request.strike_out = logfont.lfStrikeOut != 0;
+  font->face = gfx::Font::Get(font->request);
   // Terminal draws the OEM code page whatever was asked; the other faces draw ANSI.
   font->charset = IsOemFace(font->face_name) ? OEM_CHARSET : ANSI_CHARSET;
   if (logfont.lfCharSet == SYMBOL_CHARSET) font->charset = SYMBOL_CHARSET;
@@ -168,7 +168,7 @@ Font& FontOf(HDC handle) {
 }
 
 const gfx::Font& EngineFont(Font& font) {
-  if (!font.face) font.face = gfx::Font::Get(font.spec);
+  if (!font.face) font.face = gfx::Font::Get(font.request);
   return *font.face;
 }
 

@@ -131,7 +131,7 @@ char32_t CodePointOfAnsi(std::uint8_t byte) {
 }
 
 struct Font::Impl {
-  FontSpec spec;
+  FontSpec request;
   FontChoice choice;
   FontMetrics metrics;
   FT_Face face = nullptr;
@@ -214,15 +214,15 @@ struct Font::Impl {
 
   void SetUpFace() {
     Design design = DesignOf(face);
-    Sizes sizes = SizesFor(spec.height, design.units, design.win_ascent + design.win_descent);
+    Sizes sizes = SizesFor(request.height, design.units, design.win_ascent + design.win_descent);
     em = sizes.em;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
-    if (spec.width > 0 && FT_Load_Char(face, 'x', FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0 &&
+    if (request.width > 0 && FT_Load_Char(face, 'x', FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0 &&
         face->glyph->advance.x > 0) {
       // Stretching the hinted outlines, rather than hinting at a stretched size, keeps the
       // advances proportional, so 'x' comes out at the width asked for.
       long long natural = face->glyph->advance.x;
-      long long wanted = std::min(spec.width, kMaxPixels) * 64LL;
+      long long wanted = std::min(request.width, kMaxPixels) * 64LL;
       x_scale = static_cast<FT_Fixed>(wanted * 65536 / natural);
       FT_Matrix stretch{x_scale, 0, 0, 0x10000};
       FT_Set_Transform(face, &stretch, nullptr);
@@ -257,7 +257,7 @@ struct Font::Impl {
 
   // Numbers for a font that cannot draw: shaped like a typical face of the requested size.
   void SetUpWithoutFace() {
-    Sizes sizes = SizesFor(spec.height, 7, 8);
+    Sizes sizes = SizesFor(request.height, 7, 8);
     em = sizes.em;
     FontMetrics& m = metrics;
     m.height = sizes.cell;
@@ -265,7 +265,7 @@ struct Font::Impl {
     m.descent = m.height - m.ascent;
     m.internal_leading = std::max(0, m.height - em);
     m.external_leading = 0;
-    fallback_advance = spec.width > 0 ? spec.width : std::max(1, em / 2);
+    fallback_advance = request.width > 0 ? request.width : std::max(1, em / 2);
     m.max_char_width = std::max(fallback_advance, em);
     m.fixed_pitch = true;
     m.underline_offset = 1;
@@ -275,32 +275,32 @@ struct Font::Impl {
   }
 };
 
-Font::Font(const FontSpec& spec, const FontCatalog& catalog) : impl_(std::make_unique<Impl>()) {
+Font::Font(const FontSpec& request, const FontCatalog& catalog) : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
-  impl.spec = spec;
-  int weight = FontCatalog::EffectiveWeight(spec.face, spec.weight);
+  impl.request = request;
+  int weight = FontCatalog::EffectiveWeight(request.face, request.weight);
   bool opened = false;
-  for (const FontChoice& candidate : catalog.Candidates(spec.face, weight, spec.italic)) {
+  for (const FontChoice& candidate : catalog.Candidates(request.face, weight, request.italic)) {
     if (impl.Open(candidate)) {
       opened = true;
       break;
     }
   }
   if (!opened) {
-    impl.choice = catalog.Resolve(spec.face, weight, spec.italic);
+    impl.choice = catalog.Resolve(request.face, weight, request.italic);
     static std::once_flag reported;
     std::call_once(reported, [&] {
       std::string message =
-          "fonts: no usable font file for \"" + spec.face + "\"; " + catalog.Describe();
+          "fonts: no usable font file for \"" + request.face + "\"; " + catalog.Describe();
       OutputDebugString(message.c_str());
     });
   }
 
   FontMetrics& m = impl.metrics;
   m.weight = weight;
-  m.italic = spec.italic;
-  m.underlined = spec.underline;
-  m.struck_out = spec.strike_out;
+  m.italic = request.italic;
+  m.underlined = request.underline;
+  m.struck_out = request.strike_out;
   m.family = impl.choice.family;
   if (opened) {
     impl.SetUpFace();
@@ -316,19 +316,19 @@ Font::Font(const FontSpec& spec, const FontCatalog& catalog) : impl_(std::make_u
 
 Font::~Font() = default;
 
-std::shared_ptr<const Font> Font::Get(const FontSpec& spec) {
+std::shared_ptr<const Font> Font::Get(const FontSpec& request) {
   constexpr std::size_t kKept = 64;
   // Constructed before the cache, the library's lock outlives it at exit.
   LibraryMutex();
   static std::mutex mutex;
   static std::list<std::shared_ptr<const Font>> recent;  // most recently used first
 
-  FontSpec key = spec;
-  key.face = ansi::Lowered(spec.face);
+  FontSpec key = request;
+  key.face = ansi::Lowered(request.face);
   if (key.weight <= 0) key.weight = 400;
   std::lock_guard lock(mutex);
   for (auto it = recent.begin(); it != recent.end(); ++it) {
-    FontSpec held = (*it)->spec();
+    FontSpec held = (*it)->request();
     held.face = ansi::Lowered(held.face);
     if (held.weight <= 0) held.weight = 400;
     if (held == key) {
@@ -336,12 +336,12 @@ std::shared_ptr<const Font> Font::Get(const FontSpec& spec) {
       return recent.front();
     }
   }
-  recent.push_front(std::make_shared<const Font>(spec));
+  recent.push_front(std::make_shared<const Font>(request));
   if (recent.size() > kKept) recent.pop_back();
   return recent.front();
 }
 
-const FontSpec& Font::spec() const { return impl_->spec; }
+const FontSpec& Font::request() const { return impl_->request; }
 const FontMetrics& Font::metrics() const { return impl_->metrics; }
 const FontChoice& Font::choice() const { return impl_->choice; }
 bool Font::has_glyphs() const { return impl_->face != nullptr; }

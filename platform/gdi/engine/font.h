@@ -77,16 +77,16 @@ struct TextExtent {
 
 class ORV_API Font {
 public:
-  explicit Font(const FontSpec& spec, const FontCatalog& catalog = FontCatalog::Default());
+  explicit Font(const FontSpec& request, const FontCatalog& catalog = FontCatalog::Default());
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   // A font from a process-wide cache of recently used ones, so that code creating and deleting
   // the same font object on every paint keeps its rendered glyphs.
-  static std::shared_ptr<const Font> Get(const FontSpec& spec);
+  static std::shared_ptr<const Font> Get(const FontSpec& request);
 
-  const FontSpec& spec() const;
+  const FontSpec& request() const;
   const FontMetrics& metrics() const;
   // The file in use (an empty path when no font file exists: then nothing is drawn but boxes and
   // lines, and the metrics are made up from the requested size).

@@ -31,16 +31,16 @@ std::string ReadAsDib(const std::string& file) { return Text(orv::rc::ReadBmp(By
 
 // 4 x 2 pixels of 4 bits, two rows of 4 bytes.
 BmpSpec FourBitPicture() {
-  BmpSpec spec = Picture(4, 2, 4);
-  spec.palette = std::vector<std::uint32_t>(16, 0x808080);
-  spec.palette[1] = 0xFF0000;
-  spec.bits = std::string("\x01\x23\0\0\x45\x67\0\0", 8);
-  return spec;
+  BmpSpec layout = Picture(4, 2, 4);
+  layout.palette = std::vector<std::uint32_t>(16, 0x808080);
+  layout.palette[1] = 0xFF0000;
+  layout.bits = std::string("\x01\x23\0\0\x45\x67\0\0", 8);
+  return layout;
 }
 
 TEST(BmpTest, PackedDibIsTheFileWithoutItsFileHeader) {
-  BmpSpec spec = FourBitPicture();
-  std::string file = Bmp(spec);
+  BmpSpec layout = FourBitPicture();
+  std::string file = Bmp(layout);
   EXPECT_EQ(ReadAsDib(file), file.substr(14));
   orv::rc::Dib dib = orv::rc::ReadBmp(Bytes(file));
   EXPECT_EQ(dib.width, 4);
@@ -56,7 +56,7 @@ TEST(BmpTest, OtherFormsBecomeTheWin16PackedDib) {
       BmpInfo(canonical) + Palette(canonical.palette, false) + canonical.bits;
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpSpec layout;
   } cases[] = {
       {"core header",
        [&] {
@@ -86,8 +86,8 @@ TEST(BmpTest, OtherFormsBecomeTheWin16PackedDib) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string dib = ReadAsDib(Bmp(c.spec));
-    if (c.spec.header_size == 12) {
+    std::string dib = ReadAsDib(Bmp(c.layout));
+    if (c.layout.header_size == 12) {
       // A core header knows no resolution.
       std::string without = expected;
       std::memset(without.data() + 24, 0, 8);
@@ -142,8 +142,8 @@ TEST(BmpTest, DamagedFilesAreNamedFaults) {
 // 3 x 2 pixels of 24 bits; bottom row white, magenta, dark grey; top row magenta, light grey,
 // black.
 BmpSpec TrueColourPicture() {
-  BmpSpec spec = Picture(3, 2, 24);
-  spec.bits = std::string(
+  BmpSpec layout = Picture(3, 2, 24);
+  layout.bits = std::string(
                   "\xFF\xFF\xFF"
                   "\xFF\x00\xFF"
                   "\x40\x40\x40"
@@ -155,7 +155,7 @@ BmpSpec TrueColourPicture() {
                   "\x00\x00\x00"
                   "\0\0\0",
                   12);
-  return spec;
+  return layout;
 }
 
 std::string IconHeader(int width, int height, int bits, std::size_t image_size,

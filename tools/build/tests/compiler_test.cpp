@@ -65,9 +65,9 @@ protected:
 };
 
 BmpSpec SmallPicture() {
-  BmpSpec spec = Picture(2, 2, 24);
-  spec.bits = std::string("\xFF\x00\xFF\x10\x20\x30\0\0\x01\x02\x03\xFF\x00\xFF\0\0", 16);
-  return spec;
+  BmpSpec layout = Picture(2, 2, 24);
+  layout.bits = std::string("\xFF\x00\xFF\x10\x20\x30\0\0\x01\x02\x03\xFF\x00\xFF\0\0", 16);
+  return layout;
 }
 
 TEST_F(CompilerTest, BitmapsAreStoredAsPackedDibs) {

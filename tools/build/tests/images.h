@@ -26,35 +26,35 @@ struct BmpSpec {
 };
 
 inline BmpSpec Picture(int width, int height, int bit_count) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bit_count = bit_count;
-  return spec;
+  BmpSpec layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bit_count = bit_count;
+  return layout;
 }
 
 // The BITMAPINFOHEADER (or core/V5 header) alone, without the file header.
-inline std::string BmpInfo(const BmpSpec& spec) {
+inline std::string BmpInfo(const BmpSpec& layout) {
   std::string out;
-  Put(out, spec.header_size, 4);
-  if (spec.header_size == 12) {
-    Put(out, spec.width, 2);
-    Put(out, spec.height, 2);
+  Put(out, layout.header_size, 4);
+  if (layout.header_size == 12) {
+    Put(out, layout.width, 2);
+    Put(out, layout.height, 2);
     Put(out, 1, 2);
-    Put(out, spec.bit_count, 2);
+    Put(out, layout.bit_count, 2);
   } else {
-    Put(out, spec.width, 4);
-    Put(out, static_cast<std::uint32_t>(spec.top_down ? -spec.height : spec.height), 4);
+    Put(out, layout.width, 4);
+    Put(out, static_cast<std::uint32_t>(layout.top_down ? -layout.height : layout.height), 4);
     Put(out, 1, 2);
-    Put(out, spec.bit_count, 2);
+    Put(out, layout.bit_count, 2);
     Put(out, 0, 4);  // BI_RGB
-    Put(out, static_cast<std::uint32_t>(spec.bits.size()), 4);
-    Put(out, spec.pixels_per_metre, 4);
-    Put(out, spec.pixels_per_metre, 4);
-    bool full = spec.bit_count <= 8 && spec.palette.size() == (1u << spec.bit_count);
-    Put(out, full ? 0 : static_cast<std::uint32_t>(spec.palette.size()), 4);
+    Put(out, static_cast<std::uint32_t>(layout.bits.size()), 4);
+    Put(out, layout.pixels_per_metre, 4);
+    Put(out, layout.pixels_per_metre, 4);
+    bool full = layout.bit_count <= 8 && layout.palette.size() == (1u << layout.bit_count);
+    Put(out, full ? 0 : static_cast<std::uint32_t>(layout.palette.size()), 4);
     Put(out, 0, 4);
-    out.resize(spec.header_size, '\0');
+    out.resize(layout.header_size, '\0');
   }
   return out;
 }
@@ -65,15 +65,15 @@ inline std::string Palette(const std::vector<std::uint32_t>& palette, bool core)
   return out;
 }
 
-inline std::string Bmp(const BmpSpec& spec) {
-  std::string info = BmpInfo(spec);
-  std::string table = Palette(spec.palette, spec.header_size == 12);
-  std::size_t bits_at = 14 + info.size() + table.size() + spec.gap;
+inline std::string Bmp(const BmpSpec& layout) {
+  std::string info = BmpInfo(layout);
+  std::string table = Palette(layout.palette, layout.header_size == 12);
+  std::size_t bits_at = 14 + info.size() + table.size() + layout.gap;
   std::string out = "BM";
-  Put(out, static_cast<std::uint32_t>(bits_at + spec.bits.size()), 4);
+  Put(out, static_cast<std::uint32_t>(bits_at + layout.bits.size()), 4);
   Put(out, 0, 4);
   Put(out, static_cast<std::uint32_t>(bits_at), 4);
-  return out + info + table + std::string(spec.gap, '\x55') + spec.bits;
+  return out + info + table + std::string(layout.gap, '\x55') + layout.bits;
 }
 
 // An .ico (cursor false) or .cur file holding the given images (DIBs of both masks); a cursor's
@@ -109,11 +109,11 @@ inline std::string IconFile(const std::vector<IconFileImage>& images, bool curso
 
 // A 1-bit DIB of both masks, as an icon file holds it.
 inline std::string MonoIconDib(int width, int height) {
-  BmpSpec spec = Picture(width, height * 2, 1);
+  BmpSpec layout = Picture(width, height * 2, 1);
   std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
-  spec.bits = std::string(stride * height, '\xF0') + std::string(stride * height, '\x0F');
-  spec.palette = {0x000000, 0xFFFFFF};
-  return BmpInfo(spec) + Palette(spec.palette, false) + spec.bits;
+  layout.bits = std::string(stride * height, '\xF0') + std::string(stride * height, '\x0F');
+  layout.palette = {0x000000, 0xFFFFFF};
+  return BmpInfo(layout) + Palette(layout.palette, false) + layout.bits;
 }
 
 }  // namespace orv::rc::testing
