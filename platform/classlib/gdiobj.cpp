@@ -9,10 +9,18 @@
 
 namespace {
 
-// The objects that hold a handle; never destroyed, as static objects may look into it at exit.
+// The objects that hold a handle. Static objects may look into the map when they end, so it is
+// freed only by the library's own finaliser, after every static destructor of it and its users.
+std::unordered_map<WORD, CGdiObject*>* g_holders = nullptr;
+
 std::unordered_map<WORD, CGdiObject*>& Holders() {
-  static auto* map = new std::unordered_map<WORD, CGdiObject*>;
-  return *map;
+  if (g_holders == nullptr) g_holders = new std::unordered_map<WORD, CGdiObject*>;
+  return *g_holders;
+}
+
+__attribute__((destructor)) void FreeHolders() {
+  delete g_holders;
+  g_holders = nullptr;
 }
 
 // A handle may have a temporary of each class asked for.

@@ -38,11 +38,19 @@ struct TaskState {
 
 thread_local TaskState t_state;
 
-// The permanent objects, for the whole session: window handles are the session's.
-// Never destroyed: static CWnd objects (wndTop ...) may look into it when the process ends.
+// The permanent objects, for the whole session: window handles are the session's. Static CWnd
+// objects (wndTop ...) may look into the map when the library ends, so it is freed only by the
+// library's own finaliser, which runs after every static destructor of it and of its users.
+std::unordered_map<WORD, CWnd*>* g_permanent = nullptr;
+
 std::unordered_map<WORD, CWnd*>& Permanent() {
-  static auto* map = new std::unordered_map<WORD, CWnd*>;
-  return *map;
+  if (g_permanent == nullptr) g_permanent = new std::unordered_map<WORD, CWnd*>;
+  return *g_permanent;
+}
+
+__attribute__((destructor)) void FreePermanent() {
+  delete g_permanent;
+  g_permanent = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,10 @@ namespace orv::user {
 
 void RegisterSystemClasses() {
   // One line per control, added with the control's file.
+  RegisterListBoxClass(), RegisterComboBoxClass();
+  RegisterDialogClass();
+  RegisterEditClass();
+  RegisterButtonClass(), RegisterStaticClass(), RegisterScrollBarClass();
 }
 
 }  // namespace orv::user

@@ -1,8 +1,10 @@
 // What a window does with a message it does not handle itself.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/lstr.h"
+#include "platform/user/scroll_bar.h"
 #include "platform/user/window_manager.h"
 
 namespace orv::user {
@@ -19,6 +21,10 @@ int HitTest(Window* window, int x, int y) {
     int button = GetSystemMetrics(SM_CXSIZE);
     if ((window->style & WS_SYSMENU) != 0 && x < inner.left + button) return HTSYSMENU;
     return HTCAPTION;
+  }
+  if (inner.Contains(x, y)) {
+    int bar = ScrollBarHitTest(window, x, y);
+    if (bar != HTNOWHERE) return bar;
   }
   if ((window->style & WS_THICKFRAME) != 0 && !inner.Contains(x, y)) {
     bool left = x < inner.left, right = x >= inner.right, top = y < inner.top, bottom = y >= inner.bottom;
@@ -61,6 +67,24 @@ void DrawFrame(Window* window) {
     gfx::Rect caption{frame.side, frame.side, whole.right - frame.side, frame.side + frame.caption};
     gdi::FillDC(*context, caption, gdi::ToPixel(GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
     gdi::FillDC(*context, {caption.left, caption.bottom - 1, caption.right, caption.bottom}, border);
+    if ((window->style & WS_SYSMENU) != 0) {
+      // The system-menu box: a grey button with a bar, at the caption's left.
+      int size = std::min(GetSystemMetrics(SM_CXSIZE), caption.height() - 1);
+      gfx::Rect box{caption.left, caption.top, caption.left + size, caption.bottom - 1};
+      gdi::FillDC(*context, box, gdi::ToPixel(GetSysColor(COLOR_BTNFACE)));
+      gdi::FillDC(*context, {box.right, box.top, box.right + 1, box.bottom}, border);
+      int bar = box.top + box.height() / 2 - 1;
+      gdi::FillDC(*context, {box.left + 3, bar, box.right - 3, bar + 3}, gdi::ToPixel(RGB(255, 255, 255)));
+      gdi::FillDC(*context, {box.left + 3, bar + 2, box.right - 3, bar + 3}, border);
+      caption.left = box.right + 1;
+    }
+    RECT text = ToRECT(caption.Offset(0, 0));
+    text.bottom = static_cast<std::int16_t>(text.bottom - 1);
+    HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(dc, window->title.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old_font);
   }
   ReleaseDC(window->handle, dc);
 }
@@ -98,10 +122,17 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCPAINT:
       DrawFrame(window);
+      DrawWindowScrollBars(window);
       return 0;
     case WM_NCACTIVATE:
       DrawFrame(window);
+      DrawWindowScrollBars(window);
       return 1;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        TrackWindowScrollBar(hwnd, static_cast<int>(wParam), MAKEPOINT(lParam));
+      }
+      return 0;
     case WM_ERASEBKGND: {
       HBRUSH brush = window->window_class->background;
       // A brush of COLOR_xxx + 1 stands for that system colour.
@@ -181,6 +212,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       HDC dc = HDC(static_cast<int>(wParam));
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      // Scroll bar shafts take the scroll bar colour (the CTLCOLOR_SCROLLBAR code).
+      if (HIWORD(static_cast<DWORD_PTR>(lParam)) == 5) return COLOR_SCROLLBAR + 1;
       return static_cast<LRESULT>(GetStockObject(WHITE_BRUSH).value());
     }
     default:

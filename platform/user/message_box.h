@@ -19,8 +19,13 @@ struct MessageBoxRequest {
 
 using MessageBoxPolicy = std::function<int(const MessageBoxRequest&)>;
 
-// A null policy answers with the box's default button.
+// A null policy answers with the box's default button, unless a user sees the screen (the x11
+// presenter): then the box is shown and answered by the user.
 ORV_API void SetMessageBoxPolicy(MessageBoxPolicy policy);
+// Shows the box as a modal dialog and answers with the button pressed in it.
+ORV_API int ShowMessageBox(const MessageBoxRequest& request);
+// The policy that shows the real box in any session, so that a test can press its buttons.
+inline int (*const kShowMessageBox)(const MessageBoxRequest&) = &ShowMessageBox;
 ORV_API std::vector<MessageBoxRequest> MessageBoxLog();
 ORV_API void ClearMessageBoxLog();
 // The button a box of this type answers with when Enter is pressed.

@@ -206,6 +206,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     window->frame_pending = false;
     CallProc(window, WM_NCPAINT, 1, 0);
   }
+  HideCaretForPaint(hwnd);
   gfx::Region update = window->update.Offset(window->client.left, window->client.top);
   bool erase = window->erase_pending;
   window->update = {};
@@ -222,6 +223,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (paint != nullptr) ReleaseDC(hwnd, paint->hdc);
+  ShowCaretAfterPaint(hwnd);
 }
 
 HDC WINAPI GetDC(HWND hwnd) {

@@ -226,6 +226,101 @@ ORV_API LRESULT WINAPI SendDlgItemMessage(HWND dialog, int id, UINT message, WPA
 ORV_API DLGPROC GetDialogProc(HWND dialog);
 ORV_API DLGPROC SetDialogProc(HWND dialog, DLGPROC proc);
 
+// Scroll bars (scroll.cpp): a window's own (SB_HORZ, SB_VERT, of WS_HSCROLL / WS_VSCROLL) or a
+// SCROLLBAR control (SB_CTL); the SB_ and ESB_ values are in controls_styles.h. A window's bar
+// starts with the range 0 to 100, a control's with 0 to 0; an empty range hides a window's bar.
+ORV_API void WINAPI SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+ORV_API void WINAPI GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+ORV_API int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+ORV_API int WINAPI GetScrollPos(HWND hwnd, int bar);
+ORV_API void WINAPI ShowScrollBar(HWND hwnd, int bar, BOOL show);
+ORV_API BOOL WINAPI EnableScrollBar(HWND hwnd, int bar, UINT flags);
+
 // Message boxes.
 ORV_API int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 ORV_API void WINAPI MessageBeep(UINT type);
+
+// System parameters (sysparams.cpp): the screen saver's and the power saving's settings, read
+// from WIN.INI ([windows], [PowerOff]) when a session first asks and kept for the session.
+// Getters write a BOOL (the ...ACTIVE actions) or an INT of seconds (the ...TIMEOUT actions)
+// through lpvParam; setters take the value in uiParam.
+enum : UINT {
+  SPI_GETSCREENSAVETIMEOUT = 14, SPI_SETSCREENSAVETIMEOUT = 15,
+  SPI_GETSCREENSAVEACTIVE = 16, SPI_SETSCREENSAVEACTIVE = 17,
+  SPI_GETLOWPOWERTIMEOUT = 79, SPI_GETPOWEROFFTIMEOUT = 80,
+  SPI_SETLOWPOWERTIMEOUT = 81, SPI_SETPOWEROFFTIMEOUT = 82,
+  SPI_GETLOWPOWERACTIVE = 83, SPI_GETPOWEROFFACTIVE = 84,
+  SPI_SETLOWPOWERACTIVE = 85, SPI_SETPOWEROFFACTIVE = 86,
+};
+enum : UINT { SPIF_UPDATEINIFILE = 1, SPIF_SENDWININICHANGE = 2 };
+// FALSE for an action it does not know or a getter without lpvParam.
+ORV_API BOOL WINAPI SystemParametersInfo(UINT action, UINT uiParam, LPVOID lpvParam, UINT winIni);
+
+// Menus (menu.cpp, sysmenu.cpp); the MF_, TPM_, SC_ values and template records are in menu.h.
+// Items are named by command id (MF_BYCOMMAND, searched through the popups too) or position
+// (MF_BYPOSITION); a popup item's id is its popup menu. A top-level window's bar is its menu.
+ORV_API HMENU WINAPI CreateMenu();
+ORV_API HMENU WINAPI CreatePopupMenu();
+// With its popups.
+ORV_API BOOL WINAPI DestroyMenu(HMENU menu);
+ORV_API BOOL WINAPI IsMenu(HMENU menu);
+ORV_API BOOL WINAPI AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR item);
+ORV_API BOOL WINAPI InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item);
+ORV_API BOOL WINAPI ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR item);
+// DeleteMenu destroys a popup item's menu, RemoveMenu leaves it to the caller.
+ORV_API BOOL WINAPI DeleteMenu(HMENU menu, UINT position, UINT flags);
+ORV_API BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags);
+// Both answer the previous state (MF_CHECKED, MF_GRAYED | MF_DISABLED), -1 for no such item.
+ORV_API BOOL WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
+ORV_API BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT enable);
+ORV_API BOOL WINAPI HiliteMenuItem(HWND hwnd, HMENU menu, UINT id, UINT hilite);
+ORV_API int WINAPI GetMenuItemCount(HMENU menu);
+// -1 for a popup item or no item.
+ORV_API UINT WINAPI GetMenuItemID(HMENU menu, int position);
+// A popup item answers its item count in the high byte; -1 for no item.
+ORV_API UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags);
+ORV_API int WINAPI GetMenuString(HMENU menu, UINT id, LPSTR buffer, int size, UINT flags);
+ORV_API HMENU WINAPI GetSubMenu(HMENU menu, int position);
+ORV_API DWORD WINAPI GetMenuCheckMarkDimensions();
+ORV_API BOOL WINAPI SetMenu(HWND hwnd, HMENU menu);
+ORV_API HMENU WINAPI GetMenu(HWND hwnd);
+ORV_API void WINAPI DrawMenuBar(HWND hwnd);
+ORV_API HMENU WINAPI LoadMenu(HINSTANCE instance, LPCSTR name);
+// Read up to the template's own end, as Win16 read it.
+ORV_API HMENU WINAPI LoadMenuIndirect(const void* menuTemplate);
+// Runs the menu's own modal loop; a chosen item posts WM_COMMAND (WM_SYSCOMMAND for the system
+// menu's) to the owner. `rect` (screen) is where a click does not cancel; none: the menu alone.
+ORV_API BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                                   LPCRECT rect);
+// FALSE: the window's own copy of the standard system menu, made on first use; TRUE: the copy
+// is thrown away (the answer is none).
+ORV_API HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert);
+
+// Clipboard (clipboard.cpp): one for the session, shared by every task. Data handed to
+// SetClipboardData belongs to the clipboard: global memory for the data formats, the GDI object
+// for CF_BITMAP and CF_PALETTE (and CF_GDIOBJFIRST...LAST); private formats are the owner's to
+// free on WM_DESTROYCLIPBOARD. A null handle is rendered later by the owner (WM_RENDERFORMAT).
+enum : UINT {
+  CF_TEXT = 1, CF_BITMAP = 2, CF_METAFILEPICT = 3, CF_SYLK = 4, CF_DIF = 5, CF_TIFF = 6,
+  CF_OEMTEXT = 7, CF_DIB = 8, CF_PALETTE = 9, CF_PENDATA = 10, CF_RIFF = 11, CF_WAVE = 12,
+  CF_OWNERDISPLAY = 0x0080, CF_DSPTEXT = 0x0081, CF_DSPBITMAP = 0x0082,
+  CF_DSPMETAFILEPICT = 0x0083, CF_PRIVATEFIRST = 0x0200, CF_PRIVATELAST = 0x02FF,
+  CF_GDIOBJFIRST = 0x0300, CF_GDIOBJLAST = 0x03FF,
+};
+enum : UINT { WM_RENDERFORMAT = 0x0305, WM_RENDERALLFORMATS = 0x0306, WM_DESTROYCLIPBOARD = 0x0307 };
+ORV_API BOOL WINAPI OpenClipboard(HWND hwnd);
+ORV_API BOOL WINAPI CloseClipboard();
+// The opener becomes the owner; the previous owner is told with WM_DESTROYCLIPBOARD.
+ORV_API BOOL WINAPI EmptyClipboard();
+ORV_API HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
+// CF_TEXT and CF_OEMTEXT each answer for the other, converted.
+ORV_API HANDLE WINAPI GetClipboardData(UINT format);
+ORV_API BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+ORV_API UINT WINAPI EnumClipboardFormats(UINT format);
+ORV_API int WINAPI CountClipboardFormats();
+ORV_API HWND WINAPI GetClipboardOwner();
+ORV_API HWND WINAPI GetOpenClipboardWindow();
+// Formats from 0xC000, one per name whatever its case.
+ORV_API UINT WINAPI RegisterClipboardFormat(LPCSTR name);
+ORV_API int WINAPI GetClipboardFormatName(UINT format, LPSTR buffer, int size);
+ORV_API int WINAPI GetPriorityClipboardFormat(UINT* formats, int count);

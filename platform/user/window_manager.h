@@ -173,5 +173,8 @@ gfx::Rect ToRect(const RECT& rect);
 RECT ToRECT(const gfx::Rect& rect);
 LRESULT CallProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 void DrawFrame(Window* window);
+// The caret of a window is hidden while the window paints and shown again after (caret.cpp).
+void HideCaretForPaint(HWND hwnd);
+void ShowCaretAfterPaint(HWND hwnd);
 
 }  // namespace orv::user
