@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "outside/aci/aci_chip.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/kernel/session.h"
@@ -44,6 +45,8 @@ int Run(const orv::host::Options& options) {
   // The host starts the program as a task of its own, then waits outside the session.
   scheduler.Join("ORVANTA");
   orv::user::StartDisplay(options.width, options.height, std::move(presenter));
+  // The simulated hardware the installation describes.
+  orv::outside::InstallSoundCard();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();

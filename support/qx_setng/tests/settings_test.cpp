@@ -184,6 +184,13 @@ TEST_F(SettingsTest, SoundCardsByTheirMixerAndTheirAnswer) {
   }
 }
 
+TEST_F(SettingsTest, TheCardTheInstallationDescribesIsFound) {
+  home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", "[SoundCard]\r\nPort=0x354\r\nRevision=B\r\n");
+  orv::outside::InstallSoundCard();
+  Load();
+  EXPECT_EQ(call_(0, 8, QX_SETTINGS_SOUNDCARD, nullptr), QX_CARD_ACI_AB);
+}
+
 TEST_F(SettingsTest, ABusyCardIsGivenUpAfterTenTriesAtEachPort) {
   Load();
   orv::ports::Attach(0x344, 3, std::make_shared<orv::outside::AciChip>('A', true));
