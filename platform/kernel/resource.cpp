@@ -132,6 +132,11 @@ std::span<const std::byte> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR
   return reader.entry(*index)->data;
 }
 
+std::span<const std::byte> LoadedResourceBytes(HGLOBAL handle) {
+  LoadedResource* resource = MemoryOf(handle);
+  return resource != nullptr ? resource->data : std::span<const std::byte>();
+}
+
 }  // namespace orv
 
 using orv::LoadedResource;

@@ -39,6 +39,8 @@ ORV_API std::span<const std::byte> ModuleResources(HMODULE module);
 // One resource's bytes without handles, for the loaders of the layers above (LoadBitmap,
 // LoadCursor, LoadMenu, dialogs); empty when there is no such resource.
 ORV_API std::span<const std::byte> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// The bytes behind a handle from LoadResource, for GlobalLock and GlobalSize; empty for others.
+ORV_API std::span<const std::byte> LoadedResourceBytes(HGLOBAL resource);
 
 // A block embedded in a module's code. The source that the resource compiler writes holds one
 // of these; the kernel finds the module by the block's address.

@@ -10,6 +10,7 @@ void RegisterSystemClasses() {
   RegisterDialogClass();
   RegisterEditClass();
   RegisterButtonClass(), RegisterStaticClass(), RegisterScrollBarClass();
+  RegisterMenuClass();
 }
 
 }  // namespace orv::user

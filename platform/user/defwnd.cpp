@@ -4,6 +4,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/lstr.h"
+#include "platform/user/menu.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/window_manager.h"
 
@@ -22,6 +23,8 @@ int HitTest(Window* window, int x, int y) {
     if ((window->style & WS_SYSMENU) != 0 && x < inner.left + button) return HTSYSMENU;
     return HTCAPTION;
   }
+  POINT point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  if (MenuBarContains(window->handle, point)) return HTMENU;
   if (inner.Contains(x, y)) {
     int bar = ScrollBarHitTest(window, x, y);
     if (bar != HTNOWHERE) return bar;
@@ -111,6 +114,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       rect.left = static_cast<std::int16_t>(rect.left + frame.side);
       rect.right = static_cast<std::int16_t>(rect.right - frame.side);
       rect.top = static_cast<std::int16_t>(rect.top + frame.side + frame.caption);
+      rect.top = static_cast<std::int16_t>(rect.top + MenuBarHeight(hwnd));
       rect.bottom = static_cast<std::int16_t>(rect.bottom - frame.side);
       if ((window->style & WS_VSCROLL) != 0) rect.right = static_cast<std::int16_t>(rect.right - GetSystemMetrics(SM_CXVSCROLL) + 1);
       if ((window->style & WS_HSCROLL) != 0) rect.bottom = static_cast<std::int16_t>(rect.bottom - GetSystemMetrics(SM_CYHSCROLL) + 1);
@@ -122,17 +126,20 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCPAINT:
       DrawFrame(window);
+      PaintMenuBar(hwnd);
       DrawWindowScrollBars(window);
       return 0;
     case WM_NCACTIVATE:
       DrawFrame(window);
+      PaintMenuBar(hwnd);
       DrawWindowScrollBars(window);
       return 1;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
         TrackWindowScrollBar(hwnd, static_cast<int>(wParam), MAKEPOINT(lParam));
+        return 0;
       }
-      return 0;
+      return NonClientButtonDown(hwnd, wParam, lParam);
     case WM_ERASEBKGND: {
       HBRUSH brush = window->window_class->background;
       // A brush of COLOR_xxx + 1 stands for that system colour.
@@ -203,8 +210,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == 0xF060) SendMessage(hwnd, WM_CLOSE, 0, 0);  // SC_CLOSE
-      return 0;
+      return SystemCommand(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      return SystemKey(hwnd, message, wParam, lParam);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
       return 1;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/global.h"
 #include "platform/present/vkeys.h"
 #include "platform/user/controls.h"
 #include "platform/user/controls_styles.h"
@@ -34,8 +35,36 @@ bool Pressed(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0;
 
 // The clipboard keys go through these two. The clipboard is not part of the window manager yet:
 // until it is, nothing is kept and nothing can be pasted.
-bool PutOnClipboard(HWND, std::string_view) { return false; }
-std::optional<std::string> TextFromClipboard(HWND) { return std::nullopt; }
+// The text goes to the clipboard as CF_TEXT in a block of shareable global memory.
+bool PutOnClipboard(HWND hwnd, std::string_view text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, static_cast<DWORD>(text.size() + 1));
+  if (!block) return false;
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  std::memcpy(bytes, text.data(), text.size());
+  bytes[text.size()] = '\0';
+  GlobalUnlock(block);
+  if (!OpenClipboard(hwnd)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  bool put = SetClipboardData(CF_TEXT, HANDLE(block.value())) != HANDLE();
+  CloseClipboard();
+  if (!put) GlobalFree(block);
+  return put;
+}
+
+std::optional<std::string> TextFromClipboard(HWND hwnd) {
+  if (!OpenClipboard(hwnd)) return std::nullopt;
+  std::optional<std::string> text;
+  HGLOBAL block(GetClipboardData(CF_TEXT).value());
+  if (auto* bytes = static_cast<const char*>(GlobalLock(block))) {
+    text = std::string(bytes, strnlen(bytes, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
 
 class Edit {
 public:

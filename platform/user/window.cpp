@@ -6,6 +6,7 @@
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/session.h"
+#include "platform/user/menu.h"
 #include "platform/user/window_manager.h"
 
 namespace orv::user {
@@ -156,6 +157,8 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     owned->id = menu.value();
   } else {
     owned->parent = wm.desktop();
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!menu && !window_class->menu_name.empty()) menu = LoadMenu(window_class->instance, window_class->menu_name.c_str());
     // The owner of a top-level window is the top-level window of the one given.
     for (Window* w = parent_window; w != nullptr && w != wm.desktop(); w = w->parent) {
       if (w->parent == wm.desktop()) owned->owner = w;
@@ -286,6 +289,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 
   SendDestroy(window);
   SendNcDestroy(window);
+  DestroyWindowMenus(hwnd);
   Dispose(window);
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/kernel/global.h"
 #include "platform/present/presenter.h"
 #include "platform/testing/headless_session.h"
 #include "platform/user/controls_styles.h"
@@ -716,6 +717,39 @@ TEST_F(PanelEditTest, AChangeHandlerMayDestroyTheEdit) {
   EXPECT_FALSE(IsWindow(edit));
   EXPECT_EQ(GetFocus(), panel_);
   ExpectNoBlinking();
+}
+
+}  // namespace
+
+namespace {
+
+class EditClipboardTest : public HeadlessSessionTest {
+protected:
+  RecordingWindows windows_;
+};
+
+TEST_F(EditClipboardTest, CopyAndPasteGoThroughTheClipboard) {
+  HWND panel = windows_.Create("panel", WS_POPUP | WS_VISIBLE, 20, 20, 400, 200);
+  HWND edit = CreateWindow("EDIT", "hello", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24, panel,
+                           HMENU(5), nullptr, nullptr);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
+  SendMessage(edit, WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(panel));
+  HGLOBAL block(GetClipboardData(CF_TEXT).value());
+  ASSERT_TRUE(block);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "hello");
+  GlobalUnlock(block);
+  CloseClipboard();
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(5, 5));
+  SendMessage(edit, WM_PASTE, 0, 0);
+  char text[32];
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "hellohello");
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
+  SendMessage(edit, WM_CUT, 0, 0);
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "hello");
 }
 
 }  // namespace
