@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/classlib/afx.h"
+#include "platform/classlib/ctrl.h"
 #include "platform/classlib/dc.h"
+#include "platform/classlib/dialog.h"
 #include "platform/classlib/frame.h"
 #include "platform/classlib/gdiobj.h"
+#include "platform/classlib/menu.h"
 #include "platform/classlib/geometry.h"
 #include "platform/classlib/msgmap.h"
 #include "platform/classlib/winapp.h"

@@ -1,5 +1,8 @@
 #include "platform/classlib/wnd.h"
 
+#include "platform/classlib/ctrl.h"
+#include "platform/classlib/menu.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -131,6 +134,7 @@ void AfxDeleteTempMap() {
   CWnd::DeleteTempMap();
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
+  CMenu::DeleteTempMap();
 }
 
 namespace orv::classlib::msg {
@@ -309,7 +313,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   const AFX_MSGMAP_ENTRY* entry = FindEntry(orv::classlib::msg::Kind::Message, message, 0, 0);
-  if (entry == nullptr) return FALSE;
+  if (entry == nullptr) {
+    // Owner-drawn controls bound to objects draw themselves when no map takes the message.
+    if (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM ||
+        message == WM_DELETEITEM) {
+      return orv::classlib::ReflectOwnerDraw(m_hWnd, message, wParam, lParam, pResult);
+    }
+    return FALSE;
+  }
   // The handler may end the object (DestroyWindow, then PostNcDestroy): nothing of it is used
   // after.
   *pResult = entry->pfn(this, wParam, lParam);

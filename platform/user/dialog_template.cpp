@@ -92,9 +92,10 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
     dialog.face = in.String();
   }
   if (!in.ok()) return std::nullopt;
-  // The smallest control takes 24 bytes: a count beyond what the bytes can hold is damage, and
+  // The smallest control takes 20 bytes (position, size, id, style, a class ordinal, an empty text,
+  // no data): a count beyond what the bytes can hold is damage, and
   // must not reserve memory for it.
-  if (static_cast<std::size_t>(count) * 24 > bytes.size()) return std::nullopt;
+  if (static_cast<std::size_t>(count) * 20 > bytes.size()) return std::nullopt;
   dialog.items.reserve(count);
   for (WORD i = 0; i < count; ++i) {
     DialogItemTemplate item;
