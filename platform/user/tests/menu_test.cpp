@@ -158,9 +158,15 @@ std::vector<BYTE> Template(std::initializer_list<std::vector<BYTE>> items) {
   return bytes;
 }
 std::vector<BYTE> Item(WORD flags, WORD id, const char* text) {
-  std::vector<BYTE> bytes{LOBYTE(flags), HIBYTE(flags)};
-  if ((flags & MF_POPUP) == 0) bytes.insert(bytes.end(), {LOBYTE(id), HIBYTE(id)});
-  bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
+  std::vector<BYTE> bytes;
+  bytes.push_back(LOBYTE(flags));
+  bytes.push_back(HIBYTE(flags));
+  if ((flags & MF_POPUP) == 0) {
+    bytes.push_back(LOBYTE(id));
+    bytes.push_back(HIBYTE(id));
+  }
+  for (const char* c = text; *c != '\0'; ++c) bytes.push_back(static_cast<BYTE>(*c));
+  bytes.push_back(0);
   return bytes;
 }
 
