@@ -94,8 +94,10 @@ private:
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
+      // -noreset: a server resets when its last client leaves, and refuses connections for a
+      // moment while it does; the probe below is such a last client.
       execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
