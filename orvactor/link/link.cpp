@@ -1,0 +1,3 @@
+#include "orvactor/link/link.h"
+
+IMPLEMENT_DYNAMIC(CLink, CObject)
