@@ -71,12 +71,7 @@ WORD WINAPI GetClassWord(HWND hwnd, int index) {
     case GCW_HICON: return window_class->icon.value();
     case GCW_STYLE: return window_class->style;
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 2 <= window_class->extra.size()) {
-        WORD value;
-        std::memcpy(&value, window_class->extra.data() + index, 2);
-        return value;
-      }
-      return 0;
+      return ReadExtra<WORD>(window_class->extra, index).value_or(0);
   }
 }
 
@@ -90,9 +85,7 @@ WORD WINAPI SetClassWord(HWND hwnd, int index, WORD value) {
     case GCW_HICON: window_class->icon = HICON(value); break;
     case GCW_STYLE: window_class->style = value; break;
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 2 <= window_class->extra.size()) {
-        std::memcpy(window_class->extra.data() + index, &value, 2);
-      }
+      WriteExtra(window_class->extra, index, value);
   }
   return old;
 }
@@ -100,12 +93,7 @@ WORD WINAPI SetClassWord(HWND hwnd, int index, WORD value) {
 LONG WINAPI GetClassLong(HWND hwnd, int index) {
   WindowClass* window_class = ClassOf(hwnd);
   if (window_class == nullptr) return 0;
-  if (index >= 0 && static_cast<std::size_t>(index) + 4 <= window_class->extra.size()) {
-    LONG value;
-    std::memcpy(&value, window_class->extra.data() + index, 4);
-    return value;
-  }
-  return 0;
+  return ReadExtra<LONG>(window_class->extra, index).value_or(0);
 }
 
 int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size) {

@@ -437,12 +437,7 @@ LONG WINAPI GetWindowLong(HWND hwnd, int index) {
     case GWL_EXSTYLE: return static_cast<LONG>(window->ex_style);
     case GWL_WNDPROC: return 0;  // a pointer does not fit: GetWindowProc
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 4 <= window->extra.size()) {
-        LONG value;
-        std::memcpy(&value, window->extra.data() + index, 4);
-        return value;
-      }
-      return 0;
+      return ReadExtra<LONG>(window->extra, index).value_or(0);
   }
 }
 
@@ -454,9 +449,7 @@ LONG WINAPI SetWindowLong(HWND hwnd, int index, LONG value) {
     case GWL_STYLE: window->style = static_cast<DWORD>(value); break;
     case GWL_EXSTYLE: window->ex_style = static_cast<DWORD>(value); break;
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 4 <= window->extra.size()) {
-        std::memcpy(window->extra.data() + index, &value, 4);
-      }
+      WriteExtra(window->extra, index, value);
   }
   return old;
 }
@@ -469,12 +462,7 @@ WORD WINAPI GetWindowWord(HWND hwnd, int index) {
     case GWW_HINSTANCE: return window->instance.value();
     case GWW_HWNDPARENT: return GetParent(hwnd).value();
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 2 <= window->extra.size()) {
-        WORD value;
-        std::memcpy(&value, window->extra.data() + index, 2);
-        return value;
-      }
-      return 0;
+      return ReadExtra<WORD>(window->extra, index).value_or(0);
   }
 }
 
@@ -486,9 +474,7 @@ WORD WINAPI SetWindowWord(HWND hwnd, int index, WORD value) {
     case GWW_ID: window->id = value; break;
     case GWW_HINSTANCE: window->instance = HINSTANCE(value); break;
     default:
-      if (index >= 0 && static_cast<std::size_t>(index) + 2 <= window->extra.size()) {
-        std::memcpy(window->extra.data() + index, &value, 2);
-      }
+      WriteExtra(window->extra, index, value);
   }
   return old;
 }

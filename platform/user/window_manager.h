@@ -3,6 +3,7 @@
 // only under the scheduler's state mutex.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,6 +16,20 @@
 #include "platform/user/user.h"
 
 namespace orv::user {
+
+// A value in the extra bytes of a class or window, at byte `index`; nothing where it does not fit.
+template <class T>
+std::optional<T> ReadExtra(const std::vector<BYTE>& extra, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > extra.size()) return std::nullopt;
+  T value;
+  std::memcpy(&value, extra.data() + index, sizeof(T));
+  return value;
+}
+template <class T>
+void WriteExtra(std::vector<BYTE>& extra, int index, T value) {
+  if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > extra.size()) return;
+  std::memcpy(extra.data() + index, &value, sizeof(T));
+}
 
 struct WindowClass {
   std::string name;
