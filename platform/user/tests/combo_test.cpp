@@ -23,11 +23,6 @@ protected:
     HeadlessSessionTest::SetUp();
     parent_ = windows_.Create("parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
   }
-  void TearDown() override {
-    // The session's end does not destroy the test task's windows: the controls go with their parent.
-    DestroyWindow(parent_);
-    HeadlessSessionTest::TearDown();
-  }
 
   HWND Make(DWORD style, int height = 120) {
     combo_ = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 20, 20, 150, height, parent_,

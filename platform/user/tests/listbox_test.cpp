@@ -24,11 +24,6 @@ protected:
     HeadlessSessionTest::SetUp();
     parent_ = windows_.Create("parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
   }
-  void TearDown() override {
-    // The session's end does not destroy the test task's windows: the controls go with their parent.
-    DestroyWindow(parent_);
-    HeadlessSessionTest::TearDown();
-  }
 
   HWND Make(DWORD style, int rows = 5, int width = 150) {
     list_ = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 20, 20, width, 100, parent_,
