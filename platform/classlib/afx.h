@@ -3,6 +3,7 @@
 
 #include "platform/classlib/archive.h"
 #include "platform/classlib/cfile.h"
+#include "platform/classlib/coll_array.h"
 #include "platform/classlib/coll_list.h"
 #include "platform/classlib/coll_map.h"
 #include "platform/classlib/cstring.h"

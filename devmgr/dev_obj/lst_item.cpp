@@ -1,0 +1,3 @@
+#include "devmgr/dev_obj/lst_item.h"
+
+IMPLEMENT_DYNAMIC(CLstItem, CObject)

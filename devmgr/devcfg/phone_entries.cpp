@@ -1,0 +1,52 @@
+#include "devmgr/devcfg/phone_entries.h"
+
+#include "platform/kernel/trace.h"
+
+namespace orv::devcfg {
+
+namespace {
+
+constexpr char kNumberItem[] = "number";
+constexpr char kNameItem[] = "name";
+
+void TraceSkipped(const char* key, int entry, const char* why) {
+  OutputDebugString((std::string("Dev-Mgr: CPhoneList: ") + key + "\\" + std::to_string(entry) +
+                     " skipped: " + why + "\n").c_str());
+}
+
+}  // namespace
+
+std::vector<PhoneEntry> LoadPhoneBook(const char* key) {
+  std::vector<PhoneEntry> entries;
+  for (int entry = 0;; ++entry) {
+    PhoneEntry loaded;
+    Stored number = ReadText(EntryPath(key, entry, kNumberItem), loaded.number);
+    if (number == Stored::kMissing) break;
+    if (number != Stored::kOk) {
+      TraceSkipped(key, entry, "the number is unreadable");
+      continue;
+    }
+    Stored name = ReadText(EntryPath(key, entry, kNameItem), loaded.name);
+    if (name != Stored::kOk) {
+      TraceSkipped(key, entry, name == Stored::kMissing ? "no name" : "the name is unreadable");
+      continue;
+    }
+    entries.push_back(std::move(loaded));
+  }
+  return entries;
+}
+
+void SavePhoneBook(const char* key, const std::vector<PhoneEntry>& entries) {
+  RemovePhoneBook(key);
+  int written = 0;
+  for (const PhoneEntry& entry : entries) {
+    if (entry.name.IsEmpty() || entry.number.IsEmpty()) continue;
+    WriteText(EntryPath(key, written, kNameItem), entry.name);
+    WriteText(EntryPath(key, written, kNumberItem), entry.number);
+    ++written;
+  }
+}
+
+bool RemovePhoneBook(const char* key) { return RemoveEntryItems(key, {kNameItem, kNumberItem}); }
+
+}  // namespace orv::devcfg
