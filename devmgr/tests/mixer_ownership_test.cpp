@@ -1,0 +1,252 @@
+// Who owns the sound and the video mixer: CDevMgr::ACTIVATE and DEACTIVATE with the history of
+// claims, and the mixers' own operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/orvcfg.h"
+#include "devmgr/devmgr/devmgr.h"
+#include "devmgr/testkit/devmgr_fixture.h"
+#include "platform/kernel/lstr.h"
+
+namespace {
+
+using orv::testkit::DevMgrTest;
+using orv::testkit::FakeCall;
+using orv::testkit::FakeModule;
+
+// One mixer call: "activate tv", "deactivate radio", ...
+std::vector<std::string> MixerCalls(orv::testkit::FakeDriverControl& driver, const char* mixer,
+                                    const std::vector<std::pair<QXDEVICE*, std::string>>& clients) {
+  std::vector<std::string> calls;
+  for (const FakeCall& call : driver.Calls(mixer)) {
+    const char* verb = nullptr;
+    switch (call.id) {
+      case QX_FN_SELECTDEVICE: verb = "select "; break;
+      case QX_FN_UNSELECTDEVICE: verb = "unselect "; break;
+      case QX_FN_ACTIVATEDEVICE: verb = "activate "; break;
+      case QX_FN_DEACTIVATEDEVICE: verb = "deactivate "; break;
+      default: continue;
+    }
+    EXPECT_EQ(call.Arg<QXDEVICE*>(0), driver.DeviceRecord(mixer));
+    std::string client = "?";
+    for (const auto& [record, name] : clients) {
+      if (record == call.Arg<QXDEVICE*>(1)) client = name;
+    }
+    calls.push_back(verb + client);
+  }
+  return calls;
+}
+
+// (sound, video, device) of each history entry, most recent first.
+struct Entry {
+  WORD sound;
+  WORD video;
+  CDevice* device;
+  bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> History(const CDevMgr& manager) {
+  std::vector<Entry> entries;
+  const CObList& history = manager.GetHistory();
+  for (POSITION position = history.GetHeadPosition(); position != nullptr;) {
+    auto* entry = static_cast<const CLRUobj*>(history.GetNext(position));
+    entries.push_back({entry->m_wSoundPrio, entry->m_wVideoPrio, entry->m_pDevice});
+  }
+  return entries;
+}
+
+// The clients are plain devices made here: which mixer a device class selects itself into at
+// open is that class's business, not the manager's.
+class MixerOwnershipTest : public DevMgrTest {
+protected:
+  void SetUp() override {
+    DevMgrTest::SetUp();
+    for (const char* key : {"sound", "video"}) WriteDeviceKey(key);
+  }
+  void TearDown() override {
+    clients_.clear();
+    DevMgrTest::TearDown();
+  }
+  CDevice* Client(const char* name) {
+    clients_.push_back(std::make_unique<CDevice>(orv::testkit::kFakeDriverFile, manager()));
+    char buffer[QX_NAME_BUFFER] = {};
+    lstrcpyn(buffer, name, sizeof buffer);
+    EXPECT_EQ(clients_.back()->ENABLE(buffer, 0), QX_OK) << name;
+    return clients_.back().get();
+  }
+  void Build() {
+    CreateManager();
+    tv_ = Client("tv");
+    radio_ = Client("radio");
+    cd_ = Client("cd_audio");
+    ASSERT_EQ(tv_->Open(&tvModule_), QX_OK);
+    ASSERT_EQ(radio_->Open(&radioModule_), QX_OK);
+    ASSERT_EQ(cd_->Open(&cdModule_), QX_OK);
+    Driver().ClearCalls();
+  }
+  std::vector<std::string> Sound() { return MixerCalls(Driver(), "sound", Clients()); }
+  std::vector<std::string> Video() { return MixerCalls(Driver(), "video", Clients()); }
+  std::vector<std::pair<QXDEVICE*, std::string>> Clients() {
+    return {{tv_->GetDeviceRecord(), "tv"},
+            {radio_->GetDeviceRecord(), "radio"},
+            {cd_->GetDeviceRecord(), "cd"}};
+  }
+
+  CDevice* tv_ = nullptr;
+  CDevice* radio_ = nullptr;
+  CDevice* cd_ = nullptr;
+  FakeModule tvModule_;
+  FakeModule radioModule_;
+  FakeModule cdModule_;
+  std::vector<std::unique_ptr<CDevice>> clients_;
+};
+
+TEST_F(MixerOwnershipTest, SoundPriorityAloneGivesTheSoundMixerOnly) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  EXPECT_EQ(manager.ACTIVATE(radio_, 0, 3), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_EQ(manager.GetVideoOwner(), nullptr);
+  EXPECT_EQ(Sound(), std::vector<std::string>{"activate radio"});
+  EXPECT_TRUE(Video().empty());
+  EXPECT_EQ(radioModule_.Codes(), std::vector<WORD>{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{3, 0, radio_}}));
+
+  // Both priorities 0: nothing changes.
+  Driver().ClearCalls();
+  EXPECT_EQ(manager.ACTIVATE(tv_, 0, 0), QX_ERROR_FAILED);
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_TRUE(Sound().empty());
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{3, 0, radio_}}));
+}
+
+TEST_F(MixerOwnershipTest, ActivatingTheOwnerAgainOnlyMovesItsHistoryEntry) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 1), QX_OK);
+  EXPECT_EQ(tvModule_.Codes(), (std::vector<WORD>{QX_MC_SOUNDGIVEN, QX_MC_VIDEOGIVEN}));
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"activate tv", "deactivate tv", "activate radio"}));
+  Driver().ClearCalls();
+  // The TV still owns the video mixer: claiming it again changes only the history.
+  ASSERT_EQ(manager.ACTIVATE(tv_, 4, 0), QX_OK);
+  EXPECT_TRUE(Video().empty());
+  EXPECT_TRUE(Sound().empty());
+  EXPECT_EQ(tvModule_.Codes(), (std::vector<WORD>{QX_MC_SOUNDGIVEN, QX_MC_VIDEOGIVEN}));
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{0, 4, tv_}, {1, 0, radio_}}));
+  // The same for the sound mixer and its owner.
+  radioModule_.calls.clear();
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 5), QX_OK);
+  EXPECT_TRUE(Sound().empty());
+  EXPECT_TRUE(radioModule_.calls.empty());
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{5, 0, radio_}, {0, 4, tv_}}));
+}
+
+TEST_F(MixerOwnershipTest, DeactivatingHandsTheMixersBackToTheEarlierClaims) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 1), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(cd_, 0, 1), QX_OK);
+  Driver().ClearCalls();
+  tvModule_.calls.clear();
+  radioModule_.calls.clear();
+
+  // The most recent earlier claim gets the sound back; the TV keeps the video.
+  EXPECT_EQ(manager.DEACTIVATE(cd_), QX_OK);
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"deactivate cd", "activate radio"}));
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_EQ(manager.GetVideoOwner(), tv_);
+  EXPECT_EQ(radioModule_.Codes(), std::vector<WORD>{QX_MC_SOUNDGIVEN});
+  EXPECT_TRUE(tvModule_.calls.empty());
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 0, radio_}, {1, 1, tv_}}));
+
+  // Then the TV gets the sound back too; the video mixer stays free without a claim for it.
+  Driver().ClearCalls();
+  EXPECT_EQ(manager.DEACTIVATE(radio_), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), tv_);
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"deactivate radio", "activate tv"}));
+  EXPECT_EQ(tvModule_.Codes(), std::vector<WORD>{QX_MC_SOUNDGIVEN});
+  Driver().ClearCalls();
+  EXPECT_EQ(manager.DEACTIVATE(tv_), QX_OK);
+  EXPECT_EQ(Video(), std::vector<std::string>{"deactivate tv"});
+  EXPECT_EQ(manager.GetSoundOwner(), nullptr);
+  EXPECT_EQ(manager.GetVideoOwner(), nullptr);
+  EXPECT_TRUE(History(manager).empty());
+}
+
+TEST_F(MixerOwnershipTest, AClaimWithoutSoundPriorityIsNeverHandedTheSound) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(tv_, 2, 0), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 2), QX_OK);
+  tvModule_.calls.clear();
+  Driver().ClearCalls();
+  EXPECT_EQ(manager.DEACTIVATE(radio_), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), nullptr);
+  EXPECT_EQ(manager.GetVideoOwner(), tv_);
+  EXPECT_EQ(Sound(), std::vector<std::string>{"deactivate radio"});
+  EXPECT_TRUE(tvModule_.calls.empty());
+  // Deactivating a device that owns nothing only drops its history entry.
+  EXPECT_EQ(manager.DEACTIVATE(cd_), QX_OK);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{0, 2, tv_}}));
+}
+
+TEST_F(MixerOwnershipTest, WithoutMixersTheClaimsStillEnterTheHistory) {
+  // No sound and no video key.
+  ASSERT_EQ(CONFIGWRITEITEM("\\software\\orv\\sound", CONFIG_DELETE, nullptr, 0), CONFIG_OK);
+  ASSERT_EQ(CONFIGWRITEITEM("\\software\\orv\\video", CONFIG_DELETE, nullptr, 0), CONFIG_OK);
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.GETSOUNDDEV(), nullptr);
+  EXPECT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), nullptr);
+  EXPECT_TRUE(tvModule_.calls.empty());
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 1, tv_}}));
+  EXPECT_EQ(manager.DEACTIVATE(tv_), QX_OK);
+  EXPECT_TRUE(History(manager).empty());
+}
+
+TEST_F(MixerOwnershipTest, TheMixersCallTheirDriverWithBothRecords) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  CDevSound* sound = manager.GETSOUNDDEV();
+  CDevVideo* video = manager.GETVIDEODEV();
+  Driver().SetAnswer("sound", QX_FN_SELECTDEVICE, 6);
+  EXPECT_EQ(sound->SelectDevice(radio_), 6);
+  EXPECT_EQ(sound->UnselectDevice(radio_), QX_OK);
+  EXPECT_EQ(video->SelectDevice(tv_), QX_OK);
+  EXPECT_EQ(video->UnselectDevice(tv_), QX_OK);
+  EXPECT_EQ(video->ActivateDevice(tv_), QX_OK);
+  EXPECT_EQ(video->DeactivateDevice(tv_), QX_OK);
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"select radio", "unselect radio"}));
+  EXPECT_EQ(Video(), (std::vector<std::string>{"select tv", "unselect tv", "activate tv",
+                                               "deactivate tv"}));
+
+  // The sound mixer does not activate a client without a device record.
+  CDevice recordless(nullptr, &manager);
+  Driver().ClearCalls();
+  EXPECT_EQ(sound->ActivateDevice(&recordless), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(sound->DeactivateDevice(&recordless), QX_ERROR_NOTSUPPORTED);
+  EXPECT_TRUE(Sound().empty());
+}
+
+TEST_F(MixerOwnershipTest, AMixerDriverWithoutTheFunctionAnswers1) {
+  Driver().SetFunctions("sound", {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_RECORD});
+  Build();
+  CDevSound* sound = manager()->GETSOUNDDEV();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->SelectDevice(radio_), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(sound->UnselectDevice(radio_), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(sound->ActivateDevice(radio_), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(sound->DeactivateDevice(radio_), QX_ERROR_NOTSUPPORTED);
+  // The claim is still made: the owner is the manager's, whatever the driver answers.
+  EXPECT_EQ(manager()->ACTIVATE(radio_, 0, 1), QX_OK);
+  EXPECT_EQ(manager()->GetSoundOwner(), radio_);
+}
+
+}  // namespace
