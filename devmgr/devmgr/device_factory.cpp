@@ -5,6 +5,18 @@
 
 #include "devmgr/device/device.h"
 #include "devmgr/device/mixer_devices.h"
+#include "devmgr/device/audio_cd_device.h"
+#include "devmgr/device/cd_device.h"
+#include "devmgr/device/data_cd_device.h"
+#include "devmgr/device/photo_cd_device.h"
+#include "devmgr/device/video_cd_device.h"
+#include "devmgr/device/internet_device.h"
+#include "devmgr/device/phone_device.h"
+#include "devmgr/device/remote_device.h"
+#include "devmgr/device/wave_device.h"
+#include "devmgr/device/radio_device.h"
+#include "devmgr/device/tv_device.h"
+#include "devmgr/device/vt_device.h"
 
 namespace {
 
@@ -21,18 +33,18 @@ struct DeviceClassEntry {
 const DeviceClassEntry kDeviceClasses[] = {
     {"sound", &Create<CDevSound>},
     {"video", &Create<CDevVideo>},
-    {"vtext", &Create<CDevice>},        // class pending
-    {"tv", &Create<CDevice>},           // class pending
-    {"cd_audio", &Create<CDevice>},     // class pending
-    {"cd_video", &Create<CDevice>},     // class pending
-    {"cd_photo", &Create<CDevice>},     // class pending
-    {"enumfile", &Create<CDevice>},     // class pending
-    {"cd", &Create<CDevice>},           // class pending
-    {"radio", &Create<CDevice>},        // class pending
-    {"phone", &Create<CDevice>},        // class pending
-    {"wave", &Create<CDevice>},         // class pending
-    {"remotemouse", &Create<CDevice>},  // class pending
-    {"internet", &Create<CDevice>},     // class pending
+    {"vtext", &Create<CDevvt>},
+    {"tv", &Create<CDevTv>},
+    {"cd_audio", &Create<CDevAudioCD>},
+    {"cd_video", &Create<CDevVideoCD>},
+    {"cd_photo", &Create<CDevPhotoCD>},
+    {"enumfile", &Create<CDevDataCD>},
+    {"cd", &Create<CDevCD>},
+    {"radio", &Create<CDevRadio>},
+    {"phone", &Create<CDevPhone>},
+    {"wave", &Create<CDevWave>},
+    {"remotemouse", &Create<CDevRemMouse>},
+    {"internet", &Create<CDevInternet>},
 };
 
 }  // namespace

@@ -13,13 +13,42 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devmgr/devmgr/devmgr.h"
+#include "devmgr/devmgr/lru_entry.h"
 #include "devmgr/testkit/fake_driver.h"
 #include "devmgr/testkit/fake_module.h"
 #include "platform/testing/headless_session.h"
 
 namespace orv::testkit {
+
+// Whether a captured trace holds exactly this line.
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+  for (const std::string& line : lines) {
+    if (line == wanted) return true;
+  }
+  return false;
+}
+
+// (sound, video, device) of a history entry.
+struct HistoryEntry {
+  WORD sound;
+  WORD video;
+  CDevice* device;
+  bool operator==(const HistoryEntry&) const = default;
+};
+
+// The manager's history, most recent claim first.
+inline std::vector<HistoryEntry> History(const CDevMgr& manager) {
+  std::vector<HistoryEntry> entries;
+  const CObList& history = manager.GetHistory();
+  for (POSITION position = history.GetHeadPosition(); position != nullptr;) {
+    auto* entry = static_cast<const CLRUobj*>(history.GetNext(position));
+    entries.push_back({entry->m_wSoundPrio, entry->m_wVideoPrio, entry->m_pDevice});
+  }
+  return entries;
+}
 
 class DevMgrTest : public orv::testing::HeadlessSessionTest {
 protected:

@@ -15,6 +15,7 @@
 
 namespace {
 
+using orv::testkit::HasLine;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
@@ -27,13 +28,6 @@ public:
   using CDevice::CDevice;
   void SetPlaying() { m_bPlaying = 1; }
 };
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
-  for (const std::string& line : lines) {
-    if (line == wanted) return true;
-  }
-  return false;
-}
 
 class DeviceTest : public DevMgrTest {
 protected:

@@ -16,6 +16,7 @@
 
 namespace {
 
+using orv::testkit::HasLine;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
@@ -24,13 +25,6 @@ using orv::testkit::FakeModule;
 const char* const kEveryKey[] = {"sound",    "video",    "vtext", "tv",    "cd_audio",
                                  "cd_video", "cd_photo", "enumfile", "cd", "radio",
                                  "phone",    "wave",     "remotemouse", "internet"};
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
-  for (const std::string& line : lines) {
-    if (line == wanted) return true;
-  }
-  return false;
-}
 
 // A plain device of the fake driver, enabled with `name` (the routing and the idle pump do not
 // care which class a device has, nor whether the manager filed it).
@@ -372,7 +366,12 @@ TEST_F(DevMgrTest, TheInitialisationEntryRegistersTheLibrarysClasses) {
   ASSERT_EQ(reinterpret_cast<void*>(init), reinterpret_cast<void*>(&INITDEVMGRDLL));
   EXPECT_EQ(init(), 1);
   EXPECT_EQ(init(), 1);
-  for (const char* name : {"CDevice", "CDevMgr", "CDevSound", "CDevVideo", "CLRUobj"}) {
+  for (const char* name :
+       {"CDevice", "CDevMgr", "CDevSound", "CDevVideo", "CLRUobj", "CDevCD", "CDevAllCD",
+        "CDevAudioCD", "CDevVideoCD", "CDevPhotoCD", "CDevDataCD", "CVolInfo", "CDevTv",
+        "CDevRadio", "CDevvt", "CDevPhone", "CDevWave", "CDevRemMouse", "CDevInternet",
+        "CDevDummy", "CLstItem", "CStation", "CPhoneNumber", "CRecFile", "CLst", "CStationLst",
+        "CPhoneList", "CFileList", "CTrackList"}) {
     CRuntimeClass* found = CRuntimeClass::FromName(name);
     ASSERT_NE(found, nullptr) << name;
     EXPECT_STREQ(found->m_lpszClassName, name);

@@ -15,6 +15,8 @@
 namespace {
 
 using orv::testkit::DevMgrTest;
+using orv::testkit::History;
+using Entry = orv::testkit::HistoryEntry;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeModule;
 
@@ -39,24 +41,6 @@ std::vector<std::string> MixerCalls(orv::testkit::FakeDriverControl& driver, con
     calls.push_back(verb + client);
   }
   return calls;
-}
-
-// (sound, video, device) of each history entry, most recent first.
-struct Entry {
-  WORD sound;
-  WORD video;
-  CDevice* device;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> History(const CDevMgr& manager) {
-  std::vector<Entry> entries;
-  const CObList& history = manager.GetHistory();
-  for (POSITION position = history.GetHeadPosition(); position != nullptr;) {
-    auto* entry = static_cast<const CLRUobj*>(history.GetNext(position));
-    entries.push_back({entry->m_wSoundPrio, entry->m_wVideoPrio, entry->m_pDevice});
-  }
-  return entries;
 }
 
 // The clients are plain devices made here: which mixer a device class selects itself into at
