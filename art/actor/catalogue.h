@@ -1,5 +1,5 @@
 // Every bitmap of the actor library ORVACTOR, by resource id: its size, the element it belongs
-// to, its role there, and the function that draws it. The generator and the tests share it.
+// to, and the function that draws it. The generator and the tests share it.
 #pragma once
 
 #include <span>
@@ -20,7 +20,6 @@ struct Entry {
   int width;
   int height;
   const char* element;
-  const char* role;
   Kind kind;
   Canvas (*draw)(int id);
 };

@@ -2,9 +2,22 @@
 // family by resource id (see catalogue.cpp for which ids each one draws).
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+
 #include "art/toolkit/canvas.h"
 
 namespace orv::art::actor {
+
+// The face of `id` in a family's table (of rows with an `id`); throws std::logic_error with
+// `error` when the table has no such row.
+template <typename Face, std::size_t N>
+const Face& FaceOf(const Face (&faces)[N], int id, const char* error) {
+  for (const Face& face : faces) {
+    if (face.id == id) return face;
+  }
+  throw std::logic_error(error);
+}
 
 Canvas DrawFramedDisplay(int id);
 Canvas DrawTextPanel(int id);  // also the closed default list box

@@ -15,13 +15,8 @@ namespace {
 Canvas DrawSliderFace(bool highlight) {
   Canvas canvas = NewFace(74, 173);
   Slab(canvas, RoundRect({0, 0, 74, 173}, 10), highlight);
-  const Box bar{23, 29, 59, 155};
-  Ticks(canvas, 11, 18, bar.top + 1, bar.bottom - 1, 11, highlight);
-  Ticks(canvas, 63, 69, bar.top + 1, bar.bottom - 1, 11, highlight);
-  Well(canvas, RoundRect({21, 27, 61, 157}, 4), highlight);
-  const Shape wedge = Polygon({{41, 29}, {58, 154}, {25, 154}}) & Rectangle(bar);
-  Fill(canvas, wedge, colour::kIceDeep, highlight ? 0.28 : 0.2);
-  Outline(canvas, wedge, 1, colour::kIce, highlight ? 0.6 : 0.4);
+  Trough(canvas, {23, 29, 59, 155}, {11, 18}, {63, 69}, {{41, 29}, {58, 154}, {25, 154}},
+         highlight);
   const Box speaker{28, 5, 54, 25};
   Glyph(canvas, symbol::Speaker(speaker) | symbol::SpeakerWaves(speaker, 1.8, 2),
         KeyFor(highlight));
@@ -90,9 +85,7 @@ Canvas DrawBalanceFrame(bool highlight) {
   Slab(face, RoundRect({0, 0, 120, 178}, 10), highlight);
   Well(face, RoundRect({40, 6, 91, 172}, 3), highlight);
   Canvas canvas = NewFace(56, highlight ? 177 : 178);
-  for (int y = 0; y < canvas.height(); ++y) {
-    for (int x = 0; x < canvas.width(); ++x) canvas.set(x, y, face.at(36 + x, y));
-  }
+  canvas.Draw(face, -36, 0);
   return canvas;
 }
 

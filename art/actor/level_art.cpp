@@ -17,15 +17,14 @@ namespace {
 // the element hit-tests.
 constexpr Box kModeKeys[6] = {{9, 9, 34, 60},   {9, 63, 34, 113},   {9, 116, 34, 167},
                               {93, 9, 117, 60}, {93, 63, 117, 113}, {93, 116, 117, 167}};
-constexpr Box kTrough{44, 31, 83, 165};
 constexpr Box kBar{46, 33, 81, 163};
 
 void DrawSymbolParts(Canvas& canvas, const ModeSymbol& symbol, Key state) {
   for (const ModeSymbol::Part& part : symbol.parts) {
-    if (part.colour == colour::kGlyph) {
+    if (!part.colour) {
       Glyph(canvas, part.shape, state);
     } else {
-      Fill(canvas, part.shape, state == Key::kLit ? Darker(part.colour, 0.2) : part.colour);
+      Fill(canvas, part.shape, state == Key::kLit ? Darker(*part.colour, 0.2) : *part.colour);
     }
   }
 }
@@ -40,15 +39,9 @@ Canvas DrawFace(bool sound, bool highlight, int active) {
     // The treble clef is tall; the others fit a square.
     const Box symbol_box = modes[i] == Mode::kTreble ? kModeKeys[i].Inset(4, 8)
                                                      : symbol::Fit(kModeKeys[i].Inset(3, 3), 1);
-    DrawSymbolParts(canvas, DrawModeSymbol(modes[i], symbol_box, 1.6, colour::kGlyph), state);
+    DrawSymbolParts(canvas, DrawModeSymbol(modes[i], symbol_box, 1.6), state);
   }
-  Ticks(canvas, 37, 42, kBar.top + 1, kBar.bottom - 1, 11, highlight);
-  Ticks(canvas, 85, 90, kBar.top + 1, kBar.bottom - 1, 11, highlight);
-  Well(canvas, RoundRect(kTrough, 4), highlight);
-  // The wedge the bar is hit-tested by, faint in the empty trough.
-  const Shape wedge = Polygon({{64, 34}, {82, 163}, {47, 163}}) & Rectangle(kBar);
-  Fill(canvas, wedge, colour::kIceDeep, highlight ? 0.28 : 0.2);
-  Outline(canvas, wedge, 1, colour::kIce, highlight ? 0.6 : 0.4);
+  Trough(canvas, kBar, {37, 42}, {85, 90}, {{64, 34}, {82, 163}, {47, 163}}, highlight);
   // Which element this is, above the trough.
   const Box badge{53, 11, 75, 29};
   const Shape mark = sound ? symbol::Note(badge.Inset(2)) : symbol::Screen(badge.Inset(1), 2);
@@ -75,13 +68,13 @@ Canvas DrawBar(bool highlight) {
 Canvas DrawSymbol(Mode mode, int height) {
   Canvas canvas = NewFace(25, height);
   const Box box = height > 25 ? Box{2, 2, 23, 38} : Box{2.5, 2.5, 22.5, 22.5};
-  const ModeSymbol symbol = DrawModeSymbol(mode, box, 2, colour::kGlyph);
+  const ModeSymbol symbol = DrawModeSymbol(mode, box, 2);
   // One dark edge round all the parts, then the parts.
   Shape whole;
   for (const ModeSymbol::Part& part : symbol.parts) whole = whole | part.shape;
   Emblem(canvas, whole, colour::kGlyph);
   for (const ModeSymbol::Part& part : symbol.parts) {
-    if (!(part.colour == colour::kGlyph)) Fill(canvas, part.shape, part.colour);
+    if (part.colour) Fill(canvas, part.shape, *part.colour);
   }
   return canvas;
 }

@@ -2,6 +2,7 @@
 // and by the symbol bitmaps shown under the bar.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "art/toolkit/colour.h"
@@ -22,15 +23,16 @@ enum class Mode {
   kBalance,
 };
 
-// A symbol as parts in their own colours; `plain` is the colour of the parts that have none.
+// A symbol as parts: plain ones, drawn as the symbols of keys are, and ones in a colour of
+// their own.
 struct ModeSymbol {
   struct Part {
     Shape shape;
-    Rgb colour;
+    std::optional<Rgb> colour;  // none for a plain part
   };
   std::vector<Part> parts;
 };
-ModeSymbol DrawModeSymbol(Mode mode, const Box& box, double weight, Rgb plain);
+ModeSymbol DrawModeSymbol(Mode mode, const Box& box, double weight);
 
 // The modes of buttons 2 to 7.
 inline constexpr Mode kPictureModes[6] = {Mode::kSaturation, Mode::kVolume, Mode::kFocus,

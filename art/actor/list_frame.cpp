@@ -23,6 +23,13 @@ void DrawArrow(Canvas& canvas, const std::vector<Point>& triangle, symbol::Direc
   Glyph(canvas, symbol::Arrowhead(box, towards), state);
 }
 
+// The frame of the tune lists and the phone list, and their delete key.
+const ListFrame kTuneListFrame = {{{45, 33}, {142, 0}, {240, 33}},
+                                  {{45, 198}, {240, 198}, {142, 231}},
+                                  {0, 31, 277, 200},
+                                  {40, 36, 244, 195}};
+constexpr Box kDeleteKey{10, 89, 35, 143};
+
 }  // namespace
 
 void DrawListFrame(Canvas& canvas, const ListFrame& frame, bool highlight, Arrow lit) {
@@ -33,16 +40,26 @@ void DrawListFrame(Canvas& canvas, const ListFrame& frame, bool highlight, Arrow
   DrawArrow(canvas, frame.down, symbol::Direction::kDown, lit == Arrow::kDown ? Key::kLit : normal);
 }
 
-ListFrame TuneListFrame() {
-  return {{{45, 33}, {142, 0}, {240, 33}},
-          {{45, 198}, {240, 198}, {142, 231}},
-          {0, 31, 277, 200},
-          {40, 36, 244, 195}};
-}
-
 void DrawSideKey(Canvas& canvas, const Box& box, const Shape& glyph, Key state) {
   Button(canvas, RoundRect(box, 5), state);
   Glyph(canvas, glyph, state);
+}
+
+Canvas DrawTuneListFace(bool highlight, ListPart lit, const Box& current_row,
+                        const Shape& right_glyph) {
+  Canvas canvas = NewFace(277, 232);
+  DrawListFrame(canvas, kTuneListFrame, highlight,
+                lit == ListPart::kUp     ? Arrow::kUp
+                : lit == ListPart::kDown ? Arrow::kDown
+                                         : Arrow::kNone);
+  Stripe(canvas, current_row, highlight);
+  const Key normal = KeyFor(highlight);
+  DrawSideKey(canvas, kDeleteKey, symbol::Cross(kDeleteKey.Inset(6, 18), 3),
+              lit == ListPart::kDelete ? Key::kLit : normal);
+  if (!right_glyph.empty()) {
+    DrawSideKey(canvas, kRightKey, right_glyph, lit == ListPart::kRight ? Key::kLit : normal);
+  }
+  return canvas;
 }
 
 }  // namespace orv::art::actor

@@ -23,15 +23,18 @@ enum class Arrow { kNone, kUp, kDown };
 
 // The band and the arrows (the face's silhouette), with the upper or lower arrow lit.
 void DrawListFrame(Canvas& canvas, const ListFrame& frame, bool highlight, Arrow lit);
-// The frame of the tune lists, which the phone list shares, with the boxes of its delete key
-// (left) and right-hand key.
-ListFrame TuneListFrame();
-inline constexpr Box kDeleteKey{10, 89, 35, 143};
-inline constexpr Box kRightKey{249, 89, 276, 143};
-// The current row's stripe in the tune list's display.
-inline constexpr Box kTuneCurrentRow{44, 99, 240, 130};
 
 // A side key in its box, with its symbol.
 void DrawSideKey(Canvas& canvas, const Box& box, const Shape& glyph, Key state);
+
+// The lit part of a tune list's or the phone list's face: an arrow, the delete key at the left
+// or the key at the right.
+enum class ListPart { kNone, kUp, kDown, kDelete, kRight };
+// The right-hand key's box.
+inline constexpr Box kRightKey{249, 89, 276, 143};
+// The face the tune lists and the phone list share: the tune list's frame, the current row's
+// stripe, the delete key and, unless `right_glyph` is empty, the right-hand key with that symbol.
+Canvas DrawTuneListFace(bool highlight, ListPart lit, const Box& current_row,
+                        const Shape& right_glyph);
 
 }  // namespace orv::art::actor

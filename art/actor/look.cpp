@@ -1,6 +1,7 @@
 #include "art/actor/look.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "art/toolkit/paint.h"
@@ -70,7 +71,12 @@ Palette BuildPalette() {
   std::vector<Rgb> fine;
   for (int level = 8; level < 256; level += 16) fine.push_back({level, level, level});
   add(fine);
-  for (int level = 4; table.size() < limit; level += 8) add({{level, level + 2, level + 6}});
+  // Blue-greys fill the rest (up to level 172, far from where blue would pass 255). The last ten
+  // system colours belong at 246 to 255, so the table must be full by then.
+  for (int level = 4; level + 6 <= 255 && table.size() < limit; level += 8) {
+    add({{level, level + 2, level + 6}});
+  }
+  if (table.size() < limit) throw std::logic_error("the actor palette has gaps");
   table.insert(table.end(), kSystemHigh.begin(), kSystemHigh.end());
   return Palette(std::move(table), kWhite);
 }
@@ -194,6 +200,17 @@ void Ticks(Canvas& canvas, double left, double right, double top, double bottom,
     Fill(canvas, Rectangle(left + inset, y - 0.5, right - inset * 0.2, y + 0.5), mark,
          major ? 1.0 : 0.75);
   }
+}
+
+void Trough(Canvas& canvas, const Box& bar, std::pair<double, double> left_marks,
+            std::pair<double, double> right_marks, const std::vector<Point>& wedge,
+            bool highlight) {
+  Ticks(canvas, left_marks.first, left_marks.second, bar.top + 1, bar.bottom - 1, 11, highlight);
+  Ticks(canvas, right_marks.first, right_marks.second, bar.top + 1, bar.bottom - 1, 11, highlight);
+  Well(canvas, RoundRect(bar.Inset(-2), 4), highlight);
+  const Shape hit = Polygon(wedge) & Rectangle(bar);
+  Fill(canvas, hit, kIceDeep, highlight ? 0.28 : 0.2);
+  Outline(canvas, hit, 1, kIce, highlight ? 0.6 : 0.4);
 }
 
 void Emblem(Canvas& canvas, const Shape& shape, Rgb fill) {

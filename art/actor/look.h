@@ -5,6 +5,9 @@
 // elements look of one make.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "art/toolkit/canvas.h"
 #include "art/toolkit/colour.h"
 #include "art/toolkit/palette.h"
@@ -99,6 +102,11 @@ void Stem(Canvas& canvas, double left, double right, double y, bool highlight);
 // Scale marks beside a bar: `count` ticks from top to bottom, every fifth one longer.
 void Ticks(Canvas& canvas, double left, double right, double top, double bottom, int count,
            bool highlight);
+// The trough a level bar runs in: a well two pixels round `bar`, eleven scale marks on either
+// side (from x `left_marks.first` to `left_marks.second`, and so on), and the wedge the element
+// hit-tests the bar by, faint in the empty trough.
+void Trough(Canvas& canvas, const Box& bar, std::pair<double, double> left_marks,
+            std::pair<double, double> right_marks, const std::vector<Point>& wedge, bool highlight);
 // A stand-alone symbol for an overlay bitmap: `fill` edged dark, so that it reads on light and
 // dark keys alike.
 void Emblem(Canvas& canvas, const Shape& shape, Rgb fill);

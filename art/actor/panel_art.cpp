@@ -2,7 +2,6 @@
 // default style and in style 241 with the button at its left edge. The closed default list box
 // uses the text panel's faces.
 #include <stdexcept>
-#include <utility>
 
 #include "art/actor/faces.h"
 #include "art/actor/list_frame.h"
@@ -14,6 +13,7 @@ namespace {
 enum class Layout { kClosed, kOpen, kClosed241, kOpen241 };
 
 struct Face {
+  int id;
   Layout layout;
   bool highlight;
   Arrow arrow;
@@ -69,32 +69,32 @@ Canvas Draw(const Face& face) {
 }
 
 // By id: the layout, highlighted or not, the lit arrow and whether the left button is lit.
-constexpr std::pair<int, Face> kFaces[] = {
-    {137, {Layout::kClosed, true, Arrow::kNone, false}},
-    {138, {Layout::kClosed, true, Arrow::kDown, false}},
-    {139, {Layout::kClosed, false, Arrow::kNone, false}},
-    {140, {Layout::kClosed, true, Arrow::kUp, false}},
-    {266, {Layout::kOpen, false, Arrow::kNone, false}},
-    {267, {Layout::kOpen, true, Arrow::kNone, false}},
-    {268, {Layout::kOpen, true, Arrow::kUp, false}},
-    {269, {Layout::kOpen, true, Arrow::kDown, false}},
-    {324, {Layout::kClosed241, false, Arrow::kNone, false}},
-    {325, {Layout::kClosed241, true, Arrow::kNone, false}},
-    {326, {Layout::kClosed241, true, Arrow::kNone, true}},
-    {327, {Layout::kClosed241, true, Arrow::kUp, false}},
-    {328, {Layout::kClosed241, true, Arrow::kDown, false}},
-    {360, {Layout::kOpen241, true, Arrow::kNone, false}},
-    {361, {Layout::kOpen241, false, Arrow::kNone, false}},
-    {362, {Layout::kOpen241, true, Arrow::kUp, false}},
-    {363, {Layout::kOpen241, true, Arrow::kDown, false}},
-    {364, {Layout::kOpen241, true, Arrow::kNone, true}},
+constexpr Face kFaces[] = {
+    {137, Layout::kClosed, true, Arrow::kNone, false},
+    {138, Layout::kClosed, true, Arrow::kDown, false},
+    {139, Layout::kClosed, false, Arrow::kNone, false},
+    {140, Layout::kClosed, true, Arrow::kUp, false},
+    {266, Layout::kOpen, false, Arrow::kNone, false},
+    {267, Layout::kOpen, true, Arrow::kNone, false},
+    {268, Layout::kOpen, true, Arrow::kUp, false},
+    {269, Layout::kOpen, true, Arrow::kDown, false},
+    {324, Layout::kClosed241, false, Arrow::kNone, false},
+    {325, Layout::kClosed241, true, Arrow::kNone, false},
+    {326, Layout::kClosed241, true, Arrow::kNone, true},
+    {327, Layout::kClosed241, true, Arrow::kUp, false},
+    {328, Layout::kClosed241, true, Arrow::kDown, false},
+    {360, Layout::kOpen241, true, Arrow::kNone, false},
+    {361, Layout::kOpen241, false, Arrow::kNone, false},
+    {362, Layout::kOpen241, true, Arrow::kUp, false},
+    {363, Layout::kOpen241, true, Arrow::kDown, false},
+    {364, Layout::kOpen241, true, Arrow::kNone, true},
 };
 
 Canvas DrawById(int id, bool text_panel) {
-  for (const auto& [face_id, face] : kFaces) {
-    if (face_id == id && (face.layout == Layout::kClosed) == text_panel) return Draw(face);
-  }
-  throw std::logic_error(text_panel ? "not a text panel bitmap" : "not a list box bitmap");
+  const char* error = text_panel ? "not a text panel bitmap" : "not a list box bitmap";
+  const Face& face = FaceOf(kFaces, id, error);
+  if ((face.layout == Layout::kClosed) != text_panel) throw std::logic_error(error);
+  return Draw(face);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The round buttons (CActorSingleButton): a key in a round bezel, joined to the element on its
 // left by a stem. All styles share one outline, so that SETSTYLE can change faces in place.
-#include <stdexcept>
-
 #include "art/actor/faces.h"
 #include "art/actor/look.h"
 #include "art/toolkit/paint.h"
@@ -42,13 +40,22 @@ Canvas DrawRound(int style, bool highlight) {
 }  // namespace
 
 Canvas DrawRoundButton(int id) {
+  struct Face {
+    int id;
+    int style;
+    bool highlight;
+  };
   // Per style, the highlight face, then the normal one.
-  static constexpr int kFaces[][3] = {
-      {20, 207, 208}, {19, 209, 210}, {17, 235, 236}, {16, 237, 238}, {21, 255, 257}};
-  for (const auto& [style, highlight, normal] : kFaces) {
-    if (id == highlight || id == normal) return DrawRound(style, id == highlight);
-  }
-  throw std::logic_error("not a round button bitmap");
+  // clang-format off
+  static constexpr Face kFaces[] = {
+      {207, 20, true}, {208, 20, false},
+      {209, 19, true}, {210, 19, false},
+      {235, 17, true}, {236, 17, false},
+      {237, 16, true}, {238, 16, false},
+      {255, 21, true}, {257, 21, false}};
+  // clang-format on
+  const Face& face = FaceOf(kFaces, id, "not a round button bitmap");
+  return DrawRound(face.style, face.highlight);
 }
 
 }  // namespace orv::art::actor

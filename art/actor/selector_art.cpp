@@ -53,10 +53,8 @@ Canvas DrawSelector(int id) {
       {159, 2, true, 1}, {160, 2, true, 2}, {161, 2, false, 0}, {169, 3, true, 0},
       {170, 3, true, 1}, {171, 3, true, 2}, {172, 3, true, 3},  {173, 3, false, 0},
   };
-  for (const Face& face : kFaces) {
-    if (face.id == id) return DrawFace(face.buttons, face.highlight, face.lit);
-  }
-  throw std::logic_error("not a selector bitmap");
+  const Face& face = FaceOf(kFaces, id, "not a selector bitmap");
+  return DrawFace(face.buttons, face.highlight, face.lit);
 }
 
 Canvas DrawSelectorIcon(int id) {

@@ -2,8 +2,6 @@
 // key, the recordings list (243) without a right-hand key, and the message list (244) whose
 // right-hand key plays. The indicator is the lamp in the right-hand key; the list blinks it by
 // drawing the lamp lit and dark over the face.
-#include <stdexcept>
-
 #include "art/actor/faces.h"
 #include "art/actor/list_frame.h"
 #include "art/toolkit/paint.h"
@@ -13,9 +11,9 @@ namespace orv::art::actor {
 namespace {
 
 enum class Style { kStations, kRecordings, kMessages };
-// The lit part: none, top arrow, bottom arrow, delete key, right-hand key.
-enum class Part { kNone, kUp, kDown, kDelete, kRight };
 
+// The current row's stripe in the display.
+constexpr Box kCurrentRow{44, 99, 240, 130};
 // Where the lamp sits in the right-hand key, and the indicator's place on the face.
 constexpr Point kLamp{262.5, 101};
 constexpr double kLampRadius = 5;
@@ -42,20 +40,11 @@ void DrawLamp(Canvas& canvas, Point centre, Rgb colour, bool on) {
 
 Rgb LampColour(Style style) { return style == Style::kMessages ? colour::kGreen : colour::kRed; }
 
-Canvas DrawFace(Style style, bool highlight, Part lit) {
-  Canvas canvas = NewFace(277, 232);
-  DrawListFrame(canvas, TuneListFrame(), highlight,
-                lit == Part::kUp     ? Arrow::kUp
-                : lit == Part::kDown ? Arrow::kDown
-                                     : Arrow::kNone);
-  Stripe(canvas, kTuneCurrentRow, highlight);
-  const Key normal = KeyFor(highlight);
-  DrawSideKey(canvas, kDeleteKey, symbol::Cross(kDeleteKey.Inset(6, 18), 3),
-              lit == Part::kDelete ? Key::kLit : normal);
-  if (style != Style::kRecordings) {
-    DrawSideKey(canvas, kRightKey, RightKeyGlyph(style), lit == Part::kRight ? Key::kLit : normal);
-    DrawLamp(canvas, kLamp, LampColour(style), false);
-  }
+Canvas DrawFace(Style style, bool highlight, ListPart lit) {
+  const bool right_key = style != Style::kRecordings;
+  Canvas canvas =
+      DrawTuneListFace(highlight, lit, kCurrentRow, right_key ? RightKeyGlyph(style) : Shape());
+  if (right_key) DrawLamp(canvas, kLamp, LampColour(style), false);
   return canvas;
 }
 
@@ -78,9 +67,9 @@ Canvas DrawTuneList(int id) {
     int id;
     Style style;
     bool highlight;
-    Part lit;
+    ListPart lit;
   };
-  using enum Part;
+  using enum ListPart;
   static constexpr Face kFaces[] = {
       {247, Style::kStations, true, kNone},     {250, Style::kStations, false, kNone},
       {155, Style::kStations, true, kUp},       {157, Style::kStations, true, kDown},
@@ -92,9 +81,6 @@ Canvas DrawTuneList(int id) {
       {378, Style::kMessages, true, kDown},     {379, Style::kMessages, true, kDelete},
       {380, Style::kMessages, true, kRight},
   };
-  for (const Face& face : kFaces) {
-    if (face.id == id) return DrawFace(face.style, face.highlight, face.lit);
-  }
   switch (id) {
     case 248:
       return DrawIndicator(Style::kStations, true);
@@ -107,7 +93,8 @@ Canvas DrawTuneList(int id) {
     case 383:
       return DrawMarker();
   }
-  throw std::logic_error("not a tune list bitmap");
+  const Face& face = FaceOf(kFaces, id, "not a tune list bitmap");
+  return DrawFace(face.style, face.highlight, face.lit);
 }
 
 }  // namespace orv::art::actor

@@ -16,6 +16,7 @@
 
 #include "art/actor/catalogue.h"
 #include "art/toolkit/bmp_file.h"
+#include "art/toolkit/write_if_changed.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "art/generator/preview.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,13 @@ struct Text {
   double height = 15;
 };
 
-// An overlay at its place in the element; `cut` limits it (the level bar's fill).
+// An overlay at its place in the element; `cut`, in the element's coordinates, limits it (the
+// level bar's fill).
 struct Overlay {
   int id;
   int x;
   int y;
-  Box cut{-1e9, -1e9, 1e9, 1e9};
+  std::optional<Box> cut{};
 };
 
 struct Element {
@@ -45,10 +47,8 @@ const Rgb kWhiteText{250, 250, 250};  // white is the transparent colour on the 
 const Rgb kNavy = actor::colour::kFrameText;
 
 Overlay LevelFill(int bar_id, const Box& bar, int position) {
-  return {bar_id,
-          static_cast<int>(bar.left),
-          static_cast<int>(bar.bottom) - position,
-          {bar.left, bar.bottom - position, bar.right, bar.bottom}};
+  return {bar_id, static_cast<int>(bar.left), static_cast<int>(bar.bottom) - position,
+          Box{bar.left, bar.bottom - position, bar.right, bar.bottom}};
 }
 
 std::vector<Panel> Panels() {
@@ -105,17 +105,9 @@ int PanelHeight(const Panel& panel) {
 }
 
 void DrawOverlay(Canvas& sheet, const Overlay& overlay, int x, int y) {
-  const Canvas picture = actor::DrawEntry(*actor::FindEntry(overlay.id));
-  for (int row = 0; row < picture.height(); ++row) {
-    for (int column = 0; column < picture.width(); ++column) {
-      const int ex = overlay.x + column, ey = overlay.y + row;
-      if (picture.transparent(column, row) || ex < overlay.cut.left || ex >= overlay.cut.right ||
-          ey < overlay.cut.top || ey >= overlay.cut.bottom || !sheet.Contains(x + ex, y + ey)) {
-        continue;
-      }
-      sheet.set(x + ex, y + ey, picture.at(column, row));
-    }
-  }
+  std::optional<Box> cut;
+  if (overlay.cut) cut = overlay.cut->Moved(x, y);
+  sheet.Draw(actor::DrawEntry(*actor::FindEntry(overlay.id)), x + overlay.x, y + overlay.y, cut);
 }
 
 void DrawText(Canvas& sheet, const Text& text, int x, int y) {

@@ -72,9 +72,8 @@ Canvas DrawSheet(const std::function<bool(int id)>& wanted, int width, bool pane
     for (const Tile& tile : group.tiles) width = std::max(width, tile.entry->width + 2 * kMargin);
   }
   // Sample panels first, then the groups' blocks on shelves across the sheet.
-  const bool previews = panels;
   const int preview_top = kMargin + kTitleHeight;
-  int x = kMargin, y = previews ? preview_top + PanelPreviewsHeight() + kGap : kMargin;
+  int x = kMargin, y = panels ? preview_top + PanelPreviewsHeight() + kGap : kMargin;
   int shelf_height = 0;
   for (Group& group : groups) {
     Arrange(group, width - 2 * kMargin);
@@ -89,7 +88,7 @@ Canvas DrawSheet(const std::function<bool(int id)>& wanted, int width, bool pane
     x += group.width + 3 * kGap;
     shelf_height = std::max(shelf_height, group.height);
   }
-  if (previews) width = std::max(width, 1900);
+  if (panels) width = std::max(width, 1900);
   const int height = y + shelf_height + kMargin;
 
   Canvas sheet(width, height, actor::ActorPalette());
@@ -102,7 +101,7 @@ Canvas DrawSheet(const std::function<bool(int id)>& wanted, int width, bool pane
   }
   const TextStyle title{10, 1.5, 1.2};
   const TextStyle label{9, 1.4, 1.2};
-  if (previews) {
+  if (panels) {
     Fill(sheet, Lettering("panels put together", {kMargin, kMargin + 4.0}, title),
          actor::colour::kIcePale);
     DrawPanelPreviews(sheet, kMargin, preview_top);

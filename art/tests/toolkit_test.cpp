@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "art/toolkit/paint.h"
 #include "art/toolkit/palette.h"
 #include "art/toolkit/stroke_font.h"
+#include "common/dib/bmp_file.h"
 
 namespace {
 
@@ -57,24 +59,29 @@ TEST(BmpFileTest, CanvasesBecomeBottomUp8BitFilesWithTheirWholePalette) {
   canvas.set(0, 0, 2);  // top left
   canvas.set(2, 1, 1);  // bottom right
   const std::vector<std::uint8_t> bmp = EncodeBmp(canvas);
-  auto u32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 |
-                                      bmp[at + 3] << 24);
-  };
   ASSERT_EQ(bmp.size(), 14u + 40u + 4u * 4u + 4u * 2u);
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER info;
+  std::memcpy(&file, bmp.data(), sizeof file);
+  std::memcpy(&info, bmp.data() + sizeof file, sizeof info);
   EXPECT_EQ(bmp[0], 'B');
-  EXPECT_EQ(u32(2), bmp.size());
-  EXPECT_EQ(u32(10), 14u + 40u + 16u);
-  EXPECT_EQ(u32(18), 3u);
-  EXPECT_EQ(u32(22), 2u);
-  EXPECT_EQ(bmp[28], 8);
-  EXPECT_EQ(u32(46), 4u);
-  // The table as B, G, R, 0; then the bottom row first, padded to four bytes.
-  EXPECT_EQ(bmp[54 + 2 * 4 + 2], 200);
-  const std::size_t bits = 70;
-  EXPECT_EQ(bmp[bits + 2], 1);
-  EXPECT_EQ(bmp[bits + 4], 2);
-  EXPECT_EQ(bmp[bits + 0], Small().transparent());
+  // The file header is packed: its fields are copied out rather than bound by reference.
+  EXPECT_EQ(DWORD{file.bfSize}, bmp.size());
+  EXPECT_EQ(DWORD{file.bfOffBits}, 14u + 40u + 16u);
+  EXPECT_EQ(info.biWidth, 3);
+  EXPECT_EQ(info.biHeight, 2);
+  EXPECT_EQ(info.biBitCount, 8);
+  EXPECT_EQ(info.biClrUsed, 4u);
+  // Read back as CDib reads a file, which fills the table up to 256 entries: the table as B, G,
+  // R, 0; then the bottom row first, padded to four bytes.
+  const orv::dib::BmpReadResult read = orv::dib::ReadBmpFile(bmp);
+  ASSERT_EQ(read.error, nullptr);
+  const auto* table = reinterpret_cast<const RGBQUAD*>(read.dib.data() + sizeof info);
+  EXPECT_EQ(table[2].rgbRed, 200);
+  const std::uint8_t* bits = read.dib.data() + sizeof info + 256 * sizeof(RGBQUAD);
+  EXPECT_EQ(bits[2], 1);
+  EXPECT_EQ(bits[4], 2);
+  EXPECT_EQ(bits[0], Small().transparent());
 }
 
 TEST(LetteringTest, TextGrowsWithItsLengthAndUnknownCharactersAreSpaces) {

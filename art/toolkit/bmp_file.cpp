@@ -1,85 +1,44 @@
 #include "art/toolkit/bmp_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "common/dib/bmp_file.h"
+#include "common/dib/dib_layout.h"
 
 namespace orv::art {
-namespace {
-
-void U16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void U32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  U16(out, value & 0xFFFF);
-  U16(out, value >> 16);
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
-  constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 40;
-  const auto width = static_cast<std::uint32_t>(canvas.width());
-  const auto height = static_cast<std::uint32_t>(canvas.height());
-  const auto colours = static_cast<std::uint32_t>(canvas.palette().size());
-  const std::uint32_t stride = (width + 3) & ~3u;
-  const std::uint32_t bits_at = kFileHeader + kInfoHeader + colours * 4;
-  const std::uint32_t image = stride * height;
+  const auto width = static_cast<DWORD>(canvas.width());
+  const auto height = static_cast<DWORD>(canvas.height());
+  const auto colours = static_cast<DWORD>(canvas.palette().size());
+  const DWORD stride = *dib::RowBytes(width, 8);  // always fits: a canvas is at most INT_MAX wide
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = static_cast<LONG>(width);
+  info.biHeight = static_cast<LONG>(height);  // positive: bottom-up
+  info.biPlanes = 1;
+  info.biBitCount = 8;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = stride * height;
+  info.biXPelsPerMeter = 2835;  // 72 dots per inch
+  info.biYPelsPerMeter = 2835;
+  info.biClrUsed = colours;
+  const auto file_header = dib::BmpFileHeader(sizeof info, colours, info.biSizeImage);
 
-  std::vector<std::uint8_t> out;
-  out.reserve(bits_at + image);
-  out.push_back('B');
-  out.push_back('M');
-  U32(out, bits_at + image);
-  U32(out, 0);
-  U32(out, bits_at);
-  U32(out, kInfoHeader);
-  U32(out, width);
-  U32(out, height);  // positive: bottom-up
-  U16(out, 1);       // planes
-  U16(out, 8);       // bits per pixel
-  U32(out, 0);       // BI_RGB
-  U32(out, image);
-  U32(out, 2835);  // 72 dots per inch
-  U32(out, 2835);
-  U32(out, colours);
-  U32(out, 0);
+  std::vector<std::uint8_t> out(file_header.begin(), file_header.end());
+  out.reserve(file_header.size() + sizeof info + colours * sizeof(RGBQUAD) + info.biSizeImage);
+  auto append = [&out](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+  };
+  append(&info, sizeof info);
   for (const Rgb& c : canvas.palette().entries()) {
-    out.push_back(static_cast<std::uint8_t>(c.b));
-    out.push_back(static_cast<std::uint8_t>(c.g));
-    out.push_back(static_cast<std::uint8_t>(c.r));
-    out.push_back(0);
+    const RGBQUAD quad{static_cast<BYTE>(c.b), static_cast<BYTE>(c.g), static_cast<BYTE>(c.r), 0};
+    append(&quad, sizeof quad);
   }
   for (int y = canvas.height() - 1; y >= 0; --y) {
-    for (int x = 0; x < canvas.width(); ++x) out.push_back(canvas.at(x, y));
-    for (std::uint32_t pad = width; pad < stride; ++pad) out.push_back(0);
+    append(canvas.pixels().data() + static_cast<std::size_t>(y) * width, width);
+    out.resize(out.size() + (stride - width), 0);
   }
   return out;
-}
-
-Written WriteFileIfChanged(const std::filesystem::path& path,
-                           const std::vector<std::uint8_t>& bytes, bool always) {
-  if (!always) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-      if (old == bytes) return Written::kUnchanged;
-    }
-  }
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) return Written::kFailed;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return error ? Written::kFailed : Written::kWritten;
 }
 
 }  // namespace orv::art

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "art/toolkit/canvas.h"
@@ -11,11 +10,5 @@
 namespace orv::art {
 
 std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas);
-
-// Replaces the file only when its contents differ (or `always`), so that what depends on it is
-// not rebuilt for nothing; the new file goes through a temporary one.
-enum class Written { kUnchanged, kWritten, kFailed };
-Written WriteFileIfChanged(const std::filesystem::path& path,
-                           const std::vector<std::uint8_t>& bytes, bool always = false);
 
 }  // namespace orv::art

@@ -24,12 +24,16 @@ void Canvas::Blend(int x, int y, Rgb colour, double cover) {
   set(x, y, palette_->Nearest(Mix(this->colour(x, y), colour, cover)));
 }
 
-void Canvas::Draw(const Canvas& other, int x, int y) {
+void Canvas::Draw(const Canvas& other, int x, int y, const std::optional<Box>& clip) {
   if (&other.palette() != palette_) throw std::invalid_argument("canvases on two palettes");
+  auto inside = [&clip](int px, int py) {
+    return !clip || (px >= clip->left && px < clip->right && py >= clip->top && py < clip->bottom);
+  };
   for (int row = 0; row < other.height(); ++row) {
     for (int column = 0; column < other.width(); ++column) {
-      if (!other.transparent(column, row) && Contains(x + column, y + row)) {
-        set(x + column, y + row, other.at(column, row));
+      const int px = x + column, py = y + row;
+      if (!other.transparent(column, row) && Contains(px, py) && inside(px, py)) {
+        set(px, py, other.at(column, row));
       }
     }
   }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "art/toolkit/colour.h"
 #include "art/toolkit/palette.h"
+#include "art/toolkit/shape.h"
 
 namespace orv::art {
 
@@ -30,10 +32,9 @@ public:
 
   // `cover` (0 to 1) of `colour` over the pixel, by the rule above.
   void Blend(int x, int y, Rgb colour, double cover);
-  // Makes the pixel transparent.
-  void Clear(int x, int y) { set(x, y, palette_->transparent()); }
-  // The opaque pixels of `other` (on the same palette) with its top left corner at (x, y).
-  void Draw(const Canvas& other, int x, int y);
+  // The opaque pixels of `other` (on the same palette) with its top left corner at (x, y); with
+  // a `clip`, only those that land inside it.
+  void Draw(const Canvas& other, int x, int y, const std::optional<Box>& clip = std::nullopt);
 
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 

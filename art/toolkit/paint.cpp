@@ -54,13 +54,6 @@ Shader Vertical(double top, Rgb from, double bottom, Rgb to) {
   };
 }
 
-Shader Linear(Point a, Rgb from, Point b, Rgb to) {
-  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
-  return [=](double x, double y) {
-    return length > 0 ? Mix(from, to, ((x - a.x) * dx + (y - a.y) * dy) / length) : from;
-  };
-}
-
 Shader Radial(Point centre, double radius, Rgb inner, Rgb outer) {
   return [=](double x, double y) {
     return radius > 0 ? Mix(inner, outer, std::hypot(x - centre.x, y - centre.y) / radius) : inner;
@@ -90,12 +83,6 @@ void Engrave(Canvas& canvas, const Shape& shape, const Bevel& bevel) {
 
 void Outline(Canvas& canvas, const Shape& shape, double width, Rgb colour, double opacity) {
   Fill(canvas, shape - shape.Grown(-width), colour, opacity);
-}
-
-void Cut(Canvas& canvas, const Shape& shape) {
-  ForEachPixel(canvas, shape, [&](int x, int y, double d) {
-    if (d <= 0) canvas.Clear(x, y);
-  });
 }
 
 }  // namespace orv::art

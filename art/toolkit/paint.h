@@ -16,8 +16,6 @@ using Shader = std::function<Rgb(double x, double y)>;
 Shader Solid(Rgb colour);
 // From `from` at y = top to `to` at y = bottom, constant beyond.
 Shader Vertical(double top, Rgb from, double bottom, Rgb to);
-// Along the line from a to b.
-Shader Linear(Point a, Rgb from, Point b, Rgb to);
 // `inner` at the centre to `outer` at `radius` and beyond.
 Shader Radial(Point centre, double radius, Rgb inner, Rgb outer);
 
@@ -39,8 +37,5 @@ void Engrave(Canvas& canvas, const Shape& shape, const Bevel& bevel);
 
 // A band `width` wide just inside the shape's edge.
 void Outline(Canvas& canvas, const Shape& shape, double width, Rgb colour, double opacity = 1.0);
-
-// Makes every pixel inside the shape transparent again (at least half covered).
-void Cut(Canvas& canvas, const Shape& shape);
 
 }  // namespace orv::art

@@ -11,6 +11,10 @@ Palette::Palette(std::vector<Rgb> entries, Rgb transparent) : entries_(std::move
     throw std::invalid_argument("a palette holds 2 to 256 colours");
   }
   for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Rgb& c = entries_[i];
+    if (std::min({c.r, c.g, c.b}) < 0 || std::max({c.r, c.g, c.b}) > 255) {
+      throw std::invalid_argument("a palette colour's channels run from 0 to 255");
+    }
     for (std::size_t j = 0; j < i; ++j) {
       if (entries_[i] == entries_[j]) throw std::invalid_argument("a colour twice in a palette");
     }

@@ -13,7 +13,8 @@ namespace orv::art {
 
 class Palette {
 public:
-  // 2 to 256 distinct colours; `transparent` must be one of them. Throws std::invalid_argument.
+  // 2 to 256 distinct colours, each channel 0 to 255; `transparent` must be one of them. Throws
+  // std::invalid_argument.
   Palette(std::vector<Rgb> entries, Rgb transparent);
 
   int size() const { return static_cast<int>(entries_.size()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace orv::art {
@@ -185,6 +186,46 @@ private:
   double dx_, dy_;
 };
 
+// The corners of a convex polygon moved `by` pixels inwards along the edges' normals.
+std::vector<Point> InsetPolygon(const std::vector<Point>& points, double by) {
+  const std::size_t n = points.size();
+  if (n < 3) throw std::invalid_argument("a polygon needs three corners");
+  // Orientation decides which side of each edge is inside.
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const double side = area > 0 ? 1.0 : -1.0;
+  struct Line {
+    Point p;
+    Point d;
+  };
+  std::vector<Line> lines;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % n];
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    // Inward normal of a counter-clockwise (in y-down terms, area > 0) polygon is (-dy, dx).
+    const double nx = -dy / length * side, ny = dx / length * side;
+    lines.push_back({{a.x + nx * by, a.y + ny * by}, {dx, dy}});
+  }
+  std::vector<Point> corners;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Line& l1 = lines[(i + n - 1) % n];
+    const Line& l2 = lines[i];
+    const double cross = l1.d.x * l2.d.y - l1.d.y * l2.d.x;
+    if (std::abs(cross) < 1e-12) {
+      corners.push_back(l2.p);
+      continue;
+    }
+    const double t = ((l2.p.x - l1.p.x) * l2.d.y - (l2.p.y - l1.p.y) * l2.d.x) / cross;
+    corners.push_back({l1.p.x + t * l1.d.x, l1.p.y + t * l1.d.y});
+  }
+  return corners;
+}
+
 }  // namespace
 
 double Shape::Distance(double x, double y) const { return node_ ? node_->Distance(x, y) : kFar; }
@@ -237,45 +278,6 @@ Shape Polygon(std::vector<Point> points) {
   return Shape(std::make_shared<PolygonNode>(std::move(points)));
 }
 
-std::vector<Point> InsetPolygon(const std::vector<Point>& points, double by) {
-  const std::size_t n = points.size();
-  if (n < 3) throw std::invalid_argument("a polygon needs three corners");
-  // Orientation decides which side of each edge is inside.
-  double area = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& a = points[i];
-    const Point& b = points[(i + 1) % n];
-    area += a.x * b.y - b.x * a.y;
-  }
-  const double side = area > 0 ? 1.0 : -1.0;
-  struct Line {
-    Point p;
-    Point d;
-  };
-  std::vector<Line> lines;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& a = points[i];
-    const Point& b = points[(i + 1) % n];
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    // Inward normal of a counter-clockwise (in y-down terms, area > 0) polygon is (-dy, dx).
-    const double nx = -dy / length * side, ny = dx / length * side;
-    lines.push_back({{a.x + nx * by, a.y + ny * by}, {dx, dy}});
-  }
-  std::vector<Point> corners;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Line& l1 = lines[(i + n - 1) % n];
-    const Line& l2 = lines[i];
-    const double cross = l1.d.x * l2.d.y - l1.d.y * l2.d.x;
-    if (std::abs(cross) < 1e-12) {
-      corners.push_back(l2.p);
-      continue;
-    }
-    const double t = ((l2.p.x - l1.p.x) * l2.d.y - (l2.p.y - l1.p.y) * l2.d.x) / cross;
-    corners.push_back({l1.p.x + t * l1.d.x, l1.p.y + t * l1.d.y});
-  }
-  return corners;
-}
-
 Shape RoundedPolygon(const std::vector<Point>& points, double radius) {
   if (radius <= 0) return Polygon(points);
   return Polygon(InsetPolygon(points, radius)).Grown(radius);
@@ -286,5 +288,30 @@ Shape Stroke(std::vector<Point> points, double width) {
 }
 
 Shape EllipseRing(const Box& box, double width) { return Ellipse(box) - Ellipse(box.Inset(width)); }
+
+std::vector<Point> ArcPoints(Point centre, double rx, double ry, double from, double to,
+                             int steps) {
+  std::vector<Point> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (from + (to - from) * i / steps) * std::numbers::pi / 180;
+    points.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
+  }
+  return points;
+}
+
+std::vector<Point> CurvePoints(Point a, Point c, Point b, int steps) {
+  std::vector<Point> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1 - t;
+    points.push_back(
+        {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+  }
+  return points;
+}
+
+std::vector<Point> Append(std::vector<Point> a, const std::vector<Point>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 }  // namespace orv::art

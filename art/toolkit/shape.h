@@ -75,7 +75,13 @@ Shape Stroke(std::vector<Point> points, double width);
 // A ring: the outline of the ellipse in `box`, `width` wide, inside the box.
 Shape EllipseRing(const Box& box, double width);
 
-// The corners of a convex polygon moved `by` pixels inwards along the edges' normals.
-std::vector<Point> InsetPolygon(const std::vector<Point>& points, double by);
+// Paths for Polygon and Stroke, in `steps` equal steps. An arc of the ellipse round `centre`
+// from angle `from` to `to` in degrees: 0 points right and angles grow clockwise on the screen
+// (y down), so 90 points down.
+std::vector<Point> ArcPoints(Point centre, double rx, double ry, double from, double to, int steps);
+// A quadratic curve from a to b pulled towards c.
+std::vector<Point> CurvePoints(Point a, Point c, Point b, int steps);
+// The path `a` continued by `b`.
+std::vector<Point> Append(std::vector<Point> a, const std::vector<Point>& b);
 
 }  // namespace orv::art

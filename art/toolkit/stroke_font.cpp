@@ -1,8 +1,8 @@
 #include "art/toolkit/stroke_font.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace orv::art {
@@ -15,33 +15,10 @@ struct Glyph {
   std::vector<Path> paths;
 };
 
-// An arc of the ellipse around (cx, cy), from angle `from` to `to` in degrees; 0 points right and
-// angles grow clockwise on the screen (y down), so 90 points down.
+// The glyphs' arcs take a step every 12 degrees, at least four.
 Path Arc(double cx, double cy, double rx, double ry, double from, double to) {
-  const int steps = std::max(4, static_cast<int>(std::abs(to - from) / 12));
-  Path path;
-  for (int i = 0; i <= steps; ++i) {
-    const double a = (from + (to - from) * i / steps) * std::numbers::pi / 180;
-    path.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-  }
-  return path;
-}
-
-// A quadratic curve from a to b pulled towards c.
-Path Curve(Point a, Point c, Point b) {
-  Path path;
-  constexpr int kSteps = 10;
-  for (int i = 0; i <= kSteps; ++i) {
-    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
-    path.push_back(
-        {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
-  }
-  return path;
-}
-
-Path Join(Path a, const Path& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+  return ArcPoints({cx, cy}, rx, ry, from, to,
+                   std::max(4, static_cast<int>(std::abs(to - from) / 12)));
 }
 
 Path Line(std::initializer_list<Point> points) { return Path(points); }
@@ -54,45 +31,45 @@ std::array<Glyph, 128> BuildGlyphs() {
   set(' ', 3, {});
   set('0', 5, {Arc(2.5, 4, 2.5, 4, 0, 360)});
   set('1', 5, {Line({{1, 1.6}, {2.8, 0}, {2.8, 8}}), Line({{1.1, 8}, {4.5, 8}})});
-  set('2', 5, {Join(Arc(2.5, 2.4, 2.4, 2.4, 195, 385), Line({{0.1, 8}, {5, 8}}))});
-  set('3', 5, {Join(Arc(2.4, 2.1, 2.3, 2.1, 205, 450), Arc(2.4, 6, 2.6, 2.0, 270, 520))});
+  set('2', 5, {Append(Arc(2.5, 2.4, 2.4, 2.4, 195, 385), Line({{0.1, 8}, {5, 8}}))});
+  set('3', 5, {Append(Arc(2.4, 2.1, 2.3, 2.1, 205, 450), Arc(2.4, 6, 2.6, 2.0, 270, 520))});
   set('4', 5, {Line({{3.7, 8}, {3.7, 0}, {0, 5.6}, {5, 5.6}})});
-  set('5', 5, {Join(Line({{4.6, 0}, {0.9, 0}, {0.5, 3.7}}), Arc(2.4, 5.5, 2.5, 2.5, 228, 510))});
-  set('6', 5, {Arc(2.5, 5.5, 2.5, 2.5, 0, 360), Curve({0, 5.5}, {0.1, 0.2}, {4.3, 0.4})});
+  set('5', 5, {Append(Line({{4.6, 0}, {0.9, 0}, {0.5, 3.7}}), Arc(2.4, 5.5, 2.5, 2.5, 228, 510))});
+  set('6', 5, {Arc(2.5, 5.5, 2.5, 2.5, 0, 360), CurvePoints({0, 5.5}, {0.1, 0.2}, {4.3, 0.4}, 10)});
   set('7', 5, {Line({{0, 0}, {5, 0}, {1.8, 8}})});
   set('8', 5, {Arc(2.5, 2.05, 2.1, 2.05, 0, 360), Arc(2.5, 6, 2.5, 2.0, 0, 360)});
-  set('9', 5, {Arc(2.5, 2.5, 2.5, 2.5, 0, 360), Curve({5, 2.5}, {4.9, 7.8}, {0.7, 7.6})});
+  set('9', 5, {Arc(2.5, 2.5, 2.5, 2.5, 0, 360), CurvePoints({5, 2.5}, {4.9, 7.8}, {0.7, 7.6}, 10)});
   set('A', 5, {Line({{0, 8}, {2.5, 0}, {5, 8}}), Line({{0.85, 5.3}, {4.15, 5.3}})});
   set('B', 5,
-      {Join(Line({{0, 4}, {0, 0}, {3, 0}}),
-            Join(Arc(3, 2, 1.9, 2, 270, 450), Line({{3, 4}, {0, 4}, {0, 8}, {3.2, 8}}))),
+      {Append(Line({{0, 4}, {0, 0}, {3, 0}}),
+              Append(Arc(3, 2, 1.9, 2, 270, 450), Line({{3, 4}, {0, 4}, {0, 8}, {3.2, 8}}))),
        Arc(3.2, 6, 1.8, 2, 90, -90)});
   set('C', 5, {Arc(2.9, 4, 2.9, 4, 320, 40)});
-  set('D', 5, {Join(Line({{2, 0}, {0, 0}, {0, 8}, {2, 8}}), Arc(2, 4, 3, 4, 90, -90))});
+  set('D', 5, {Append(Line({{2, 0}, {0, 0}, {0, 8}, {2, 8}}), Arc(2, 4, 3, 4, 90, -90))});
   set('E', 4.6, {Line({{4.6, 0}, {0, 0}, {0, 8}, {4.6, 8}}), Line({{0, 4}, {3.6, 4}})});
   set('F', 4.6, {Line({{4.6, 0}, {0, 0}, {0, 8}}), Line({{0, 4}, {3.6, 4}})});
-  set('G', 5.2, {Join(Arc(2.9, 4, 2.9, 4, 320, 45), Line({{5.2, 6.3}, {5.2, 4.4}, {3, 4.4}}))});
+  set('G', 5.2, {Append(Arc(2.9, 4, 2.9, 4, 320, 45), Line({{5.2, 6.3}, {5.2, 4.4}, {3, 4.4}}))});
   set('H', 5, {Line({{0, 0}, {0, 8}}), Line({{5, 0}, {5, 8}}), Line({{0, 4}, {5, 4}})});
   set('I', 3, {Line({{1.5, 0}, {1.5, 8}}), Line({{0, 0}, {3, 0}}), Line({{0, 8}, {3, 8}})});
-  set('J', 4.5, {Join(Line({{4.5, 0}, {4.5, 5.8}}), Arc(2.3, 5.8, 2.2, 2.2, 0, 170))});
+  set('J', 4.5, {Append(Line({{4.5, 0}, {4.5, 5.8}}), Arc(2.3, 5.8, 2.2, 2.2, 0, 170))});
   set('K', 5, {Line({{0, 0}, {0, 8}}), Line({{5, 0}, {0, 5.2}}), Line({{1.7, 3.4}, {5, 8}})});
   set('L', 4.5, {Line({{0, 0}, {0, 8}, {4.5, 8}})});
   set('M', 6, {Line({{0, 8}, {0, 0}, {3, 5.4}, {6, 0}, {6, 8}})});
   set('N', 5, {Line({{0, 8}, {0, 0}, {5, 8}, {5, 0}})});
   set('O', 5.4, {Arc(2.7, 4, 2.7, 4, 0, 360)});
   set('P', 5,
-      {Join(Line({{0, 8}, {0, 0}, {3, 0}}),
-            Join(Arc(3, 2.2, 2, 2.2, 270, 450), Line({{3, 4.4}, {0, 4.4}})))});
+      {Append(Line({{0, 8}, {0, 0}, {3, 0}}),
+              Append(Arc(3, 2.2, 2, 2.2, 270, 450), Line({{3, 4.4}, {0, 4.4}})))});
   set('Q', 5.4, {Arc(2.7, 4, 2.7, 4, 0, 360), Line({{3.3, 5.8}, {5.6, 8.2}})});
   set('R', 5,
-      {Join(Line({{0, 8}, {0, 0}, {3, 0}}),
-            Join(Arc(3, 2.2, 2, 2.2, 270, 450), Line({{3, 4.4}, {0, 4.4}}))),
+      {Append(Line({{0, 8}, {0, 0}, {3, 0}}),
+              Append(Arc(3, 2.2, 2, 2.2, 270, 450), Line({{3, 4.4}, {0, 4.4}}))),
        Line({{2.6, 4.4}, {5, 8}})});
-  set('S', 5, {Join(Arc(2.5, 2.1, 2.3, 2.1, 330, 90), Arc(2.5, 6, 2.5, 2.0, 270, 515))});
+  set('S', 5, {Append(Arc(2.5, 2.1, 2.3, 2.1, 330, 90), Arc(2.5, 6, 2.5, 2.0, 270, 515))});
   set('T', 5, {Line({{0, 0}, {5, 0}}), Line({{2.5, 0}, {2.5, 8}})});
   set('U', 5,
-      {Join(Line({{0, 0}, {0, 5.5}}),
-            Join(Arc(2.5, 5.5, 2.5, 2.5, 180, 0), Line({{5, 5.5}, {5, 0}})))});
+      {Append(Line({{0, 0}, {0, 5.5}}),
+              Append(Arc(2.5, 5.5, 2.5, 2.5, 180, 0), Line({{5, 5.5}, {5, 0}})))});
   set('V', 5, {Line({{0, 0}, {2.5, 8}, {5, 0}})});
   set('W', 6.4, {Line({{0, 0}, {1.5, 8}, {3.2, 2.6}, {4.9, 8}, {6.4, 0}})});
   set('X', 5, {Line({{0, 0}, {5, 8}}), Line({{5, 0}, {0, 8}})});

@@ -34,7 +34,7 @@ public:
     }
     return {box_.left + x * box_.width(), box_.top + y * box_.height()};
   }
-  Points operator()(std::initializer_list<Point> unit) const {
+  Points operator()(const Points& unit) const {
     Points points;
     for (const Point& p : unit) points.push_back((*this)(p.x, p.y));
     return points;
@@ -52,33 +52,14 @@ private:
   Direction towards_;
 };
 
-// Points of an arc around (cx, cy) in unit coordinates; angles in degrees, 0 right, clockwise.
-Points ArcPoints(const Frame& f, double cx, double cy, double rx, double ry, double from,
-                 double to) {
-  Points points;
-  const int steps = std::max(6, static_cast<int>(std::abs(to - from) / 8));
-  for (int i = 0; i <= steps; ++i) {
-    const double a = (from + (to - from) * i / steps) * kDegree;
-    points.push_back(f(cx + rx * std::cos(a), cy + ry * std::sin(a)));
-  }
-  return points;
+// Arcs and curves in unit coordinates (see ArcPoints and CurvePoints), placed by the frame. Arcs
+// take a step every 8 degrees, at least six; curves take twelve.
+Points Arc(const Frame& f, double cx, double cy, double rx, double ry, double from, double to) {
+  return f(ArcPoints({cx, cy}, rx, ry, from, to,
+                     std::max(6, static_cast<int>(std::abs(to - from) / 8))));
 }
 
-Points Curve(const Frame& f, Point a, Point c, Point b) {
-  Points points;
-  constexpr int kSteps = 12;
-  for (int i = 0; i <= kSteps; ++i) {
-    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
-    points.push_back(f(u * u * a.x + 2 * u * t * c.x + t * t * b.x,
-                       u * u * a.y + 2 * u * t * c.y + t * t * b.y));
-  }
-  return points;
-}
-
-Points Append(Points a, const Points& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+Points Curve(const Frame& f, Point a, Point c, Point b) { return f(CurvePoints(a, c, b, 12)); }
 
 Points Turned(const Points& points, Point centre, double degrees) {
   const double c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
@@ -136,27 +117,9 @@ Shape Skip(const Box& box, Direction towards) {
          RoundRect(f.Rect(0.86, 0, 1, 1), r);
 }
 
-Shape Eject(const Box& box) {
-  Frame f(box, 1.1);
-  const double r = f.height() * 0.04;
-  return RoundedPolygon(f({{0, 0.62}, {0.5, 0}, {1, 0.62}}), r) |
-         RoundRect(f.Rect(0, 0.77, 1, 1), r);
-}
-
-Shape Power(const Box& box, double weight) {
-  Frame f(box, 1);
-  return Stroke(ArcPoints(f, 0.5, 0.54, 0.42, 0.42, 305, 595), weight) |
-         Stroke(f({{0.5, 0.04}, {0.5, 0.5}}), weight);
-}
-
 Shape Arrowhead(const Box& box, Direction towards) {
   Frame f(box, 0.6, towards);
   return RoundedPolygon(f({{0, 0}, {1, 0.5}, {0, 1}}), f.width() * 0.06);
-}
-
-Shape Chevron(const Box& box, Direction towards, double weight) {
-  Frame f(box, 0.6, towards);
-  return Stroke(f({{0.15, 0.08}, {0.85, 0.5}, {0.15, 0.92}}), weight);
 }
 
 Shape DoubleChevron(const Box& box, Direction towards, double weight) {
@@ -188,7 +151,7 @@ Shape SpeakerWaves(const Box& box, double weight, int count) {
   Shape waves;
   for (int i = 0; i < count; ++i) {
     const double r = 0.2 + 0.15 * i;
-    waves = waves | Stroke(ArcPoints(f, 0.52, 0.5, r, r, -48, 48), weight);
+    waves = waves | Stroke(Arc(f, 0.52, 0.5, r, r, -48, 48), weight);
   }
   return waves;
 }
@@ -197,7 +160,7 @@ Shape Note(const Box& box) {
   Frame f(box, 0.95);
   const double w = f.width() * 0.1;
   auto head = [&](double cx, double cy) {
-    return Polygon(Turned(ArcPoints(f, cx, cy, 0.2, 0.13, 0, 360), f(cx, cy), -25));
+    return Polygon(Turned(Arc(f, cx, cy, 0.2, 0.13, 0, 360), f(cx, cy), -25));
   };
   return head(0.22, 0.85) | head(0.76, 0.75) | Stroke(f({{0.39, 0.82}, {0.39, 0.16}}), w) |
          Stroke(f({{0.93, 0.72}, {0.93, 0.06}}), w) |
@@ -208,7 +171,7 @@ Shape Handset(const Box& box, double degrees) {
   Frame f(box, 2.1);
   const Point centre = f.box().centre();
   auto pad = [&](double cx) {
-    return Polygon(Turned(ArcPoints(f, cx, 0.72, 0.17, 0.28, 0, 360), centre, degrees));
+    return Polygon(Turned(Arc(f, cx, 0.72, 0.17, 0.28, 0, 360), centre, degrees));
   };
   Points arch = Curve(f, {0.17, 0.6}, {0.5, -0.2}, {0.83, 0.6});
   return pad(0.17) | pad(0.83) | Stroke(Turned(arch, centre, degrees), f.height() * 0.36);
@@ -216,7 +179,7 @@ Shape Handset(const Box& box, double degrees) {
 
 Shape Magnifier(const Box& box, double weight) {
   Frame f(box, 1);
-  return Stroke(ArcPoints(f, 0.4, 0.4, 0.32, 0.32, 0, 360), weight) |
+  return Stroke(Arc(f, 0.4, 0.4, 0.32, 0.32, 0, 360), weight) |
          Stroke(f({{0.65, 0.65}, {0.94, 0.94}}), weight * 1.7);
 }
 
@@ -281,7 +244,7 @@ Shape Envelope(const Box& box, double weight) {
 Shape Microphone(const Box& box, double weight) {
   Frame f(box, 0.7);
   return RoundRect(f.Rect(0.28, 0, 0.72, 0.6), f.width() * 0.22) |
-         Stroke(ArcPoints(f, 0.5, 0.42, 0.36, 0.26, 0, 180), weight) |
+         Stroke(Arc(f, 0.5, 0.42, 0.36, 0.26, 0, 180), weight) |
          Stroke(f({{0.5, 0.68}, {0.5, 0.92}}), weight) |
          Stroke(f({{0.22, 0.95}, {0.78, 0.95}}), weight);
 }
@@ -291,12 +254,6 @@ Shape Screen(const Box& box, double weight) {
   const Shape frame = RoundRect(f.Rect(0, 0, 1, 0.78), f.height() * 0.08);
   return (frame - frame.Grown(-weight)) | Stroke(f({{0.5, 0.8}, {0.5, 0.93}}), weight) |
          Stroke(f({{0.25, 0.96}, {0.75, 0.96}}), weight);
-}
-
-Shape Antenna(const Box& box, double weight) {
-  Frame f(box, 1);
-  return Stroke(f({{0.12, 0.05}, {0.5, 0.62}, {0.88, 0.05}}), weight) |
-         RoundRect(f.Rect(0.18, 0.62, 0.82, 0.98), f.height() * 0.08);
 }
 
 Shape Sun(const Box& box, double weight) {
@@ -326,22 +283,21 @@ Shape Drop(const Box& box) {
 
 Shape Target(const Box& box, double weight) {
   Frame f(box, 1);
-  return Stroke(ArcPoints(f, 0.5, 0.5, 0.3, 0.3, 0, 360), weight) |
-         Circle(f(0.5, 0.5), weight * 0.9) | Stroke(f({{0.5, 0}, {0.5, 0.14}}), weight) |
-         Stroke(f({{0.5, 0.86}, {0.5, 1}}), weight) | Stroke(f({{0, 0.5}, {0.14, 0.5}}), weight) |
-         Stroke(f({{0.86, 0.5}, {1, 0.5}}), weight);
+  return Stroke(Arc(f, 0.5, 0.5, 0.3, 0.3, 0, 360), weight) | Circle(f(0.5, 0.5), weight * 0.9) |
+         Stroke(f({{0.5, 0}, {0.5, 0.14}}), weight) | Stroke(f({{0.5, 0.86}, {0.5, 1}}), weight) |
+         Stroke(f({{0, 0.5}, {0.14, 0.5}}), weight) | Stroke(f({{0.86, 0.5}, {1, 0.5}}), weight);
 }
 
 Shape Wedge(const Box& box, double from, double to) {
   Frame f(box, 1);
-  Points points = ArcPoints(f, 0.5, 0.5, 0.5, 0.5, from, to);
+  Points points = Arc(f, 0.5, 0.5, 0.5, 0.5, from, to);
   points.push_back(f(0.5, 0.5));
   return Polygon(points);
 }
 
 Shape BassClef(const Box& box, double weight) {
   Frame f(box, 0.9);
-  Points curl = Append(ArcPoints(f, 0.42, 0.36, 0.3, 0.28, 180, 360),
+  Points curl = Append(Arc(f, 0.42, 0.36, 0.3, 0.28, 180, 360),
                        Curve(f, {0.72, 0.36}, {0.72, 0.8}, {0.08, 1.0}));
   return Circle(f(0.16, 0.38), f.height() * 0.11) | Stroke(curl, weight) |
          Circle(f(0.92, 0.22), weight * 0.9) | Circle(f(0.92, 0.52), weight * 0.9);
@@ -361,7 +317,7 @@ Shape TrebleClef(const Box& box, double weight) {
 
 Shape Reset(const Box& box, double weight) {
   Frame f(box, 1);
-  const Points arc = ArcPoints(f, 0.5, 0.54, 0.38, 0.38, 250, 560);
+  const Points arc = Arc(f, 0.5, 0.54, 0.38, 0.38, 250, 560);
   const Point end = arc.front();
   const double s = f.height();
   return Stroke(arc, weight) | Polygon({{end.x + 0.22 * s, end.y - 0.02 * s},
@@ -374,7 +330,7 @@ Shape Balance(const Box& box, double weight) {
   auto pan = [&](double cx) {
     return Stroke(f({{cx, 0.24}, {cx - 0.17, 0.6}}), weight * 0.6) |
            Stroke(f({{cx, 0.24}, {cx + 0.17, 0.6}}), weight * 0.6) |
-           Polygon(ArcPoints(f, cx, 0.6, 0.2, 0.14, 0, 180));
+           Polygon(Arc(f, cx, 0.6, 0.2, 0.14, 0, 180));
   };
   return Stroke(f({{0.08, 0.22}, {0.92, 0.22}}), weight) |
          Stroke(f({{0.5, 0.08}, {0.5, 0.92}}), weight) |
@@ -383,8 +339,8 @@ Shape Balance(const Box& box, double weight) {
 
 Shape Stereo(const Box& box, double weight) {
   Frame f(box, 1.5);
-  return Stroke(ArcPoints(f, 0.34, 0.5, 0.32, 0.46, 0, 360), weight) |
-         Stroke(ArcPoints(f, 0.66, 0.5, 0.32, 0.46, 0, 360), weight);
+  return Stroke(Arc(f, 0.34, 0.5, 0.32, 0.46, 0, 360), weight) |
+         Stroke(Arc(f, 0.66, 0.5, 0.32, 0.46, 0, 360), weight);
 }
 
 Shape Contrast(const Box& box, double weight) {

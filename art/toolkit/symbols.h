@@ -19,12 +19,9 @@ Shape Record(const Box& box);
 Shape FastForward(const Box& box, Direction towards = Direction::kRight);
 // Two arrows and a bar: to the next (right) or previous (left) item.
 Shape Skip(const Box& box, Direction towards);
-Shape Eject(const Box& box);
-Shape Power(const Box& box, double weight);
 
 // Arrows.
 Shape Arrowhead(const Box& box, Direction towards);
-Shape Chevron(const Box& box, Direction towards, double weight);
 Shape DoubleChevron(const Box& box, Direction towards, double weight);
 Shape Cross(const Box& box, double weight);
 Shape Plus(const Box& box, double weight);
@@ -45,7 +42,6 @@ Shape Camera(const Box& box);
 Shape Envelope(const Box& box, double weight);
 Shape Microphone(const Box& box, double weight);
 Shape Screen(const Box& box, double weight);
-Shape Antenna(const Box& box, double weight);
 
 // Adjustments.
 Shape Sun(const Box& box, double weight);

@@ -1,0 +1,25 @@
+#include "art/toolkit/write_if_changed.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/kernel/dos_path.h"
+
+namespace orv::art {
+
+Written WriteFileIfChanged(const std::filesystem::path& path,
+                           const std::vector<std::uint8_t>& bytes, bool always) {
+  if (!always) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+      if (old == bytes) return Written::kUnchanged;
+    }
+  }
+  dos::AtomicFile file(path);
+  return file.Write(bytes.data(), bytes.size()) && file.Commit() ? Written::kWritten
+                                                                 : Written::kFailed;
+}
+
+}  // namespace orv::art
