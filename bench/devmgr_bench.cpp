@@ -7,10 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <string>
-
-#include "config/orvcfg.h"
 #include "devmgr/devmgr/devmgr.h"
+#include "devmgr/testkit/device_keys.h"
 #include "devmgr/testkit/fake_driver.h"
 #include "platform/kernel/session.h"
 #include "platform/testing/session_fixture.h"
@@ -30,29 +28,18 @@ public:
     orv::Session::Start(options);
     orv::Session::Get().scheduler().Join("BENCH");
     driver_ = FakeDriverControl::Load(&library_);
-    for (const char* key : {"tv", "sound"}) {
-      Write(key, "name", key);
-      Write(key, "filename", orv::testkit::kFakeDriverFile);
-      const WORD unit = 0;
-      CONFIGWRITEITEM(Path(key, "unit").c_str(), CONFIG_WORD, &unit, sizeof unit);
-    }
-    driver_->SetLogging(false);
+    for (const char* key : {"tv", "sound"}) orv::testkit::WriteDeviceKey(key, key);
+    if (driver_ != nullptr) driver_->SetLogging(false);
   }
   ~Installation() {
-    FreeLibrary(library_);
+    if (library_.value() >= 32) FreeLibrary(library_);
     orv::Session::End();
   }
+  // Whether the fake driver loaded; nothing else may be used without it.
+  bool loaded() const { return driver_ != nullptr; }
   FakeDriverControl& driver() { return *driver_; }
 
 private:
-  static std::string Path(const char* key, const char* item) {
-    return std::string("\\software\\orv\\") + key + "\\" + item;
-  }
-  static void Write(const char* key, const char* item, const char* text) {
-    CONFIGWRITEITEM(Path(key, item).c_str(), CONFIG_STRING, text,
-                    static_cast<WORD>(std::char_traits<char>::length(text)));
-  }
-
   orv::testing::TempHome home_;
   HINSTANCE library_;
   FakeDriverControl* driver_ = nullptr;
@@ -80,6 +67,10 @@ void OpenUseClose(CDevice& device, CDevModule& module) {
 
 void BM_OpenUseCloseKeepsTheHeapFlat(benchmark::State& state) {
   Installation installation;
+  if (!installation.loaded()) {
+    state.SkipWithError("the fake driver did not load");
+    return;
+  }
   CDevMgr manager;
   CDevice* tv = manager.GETDEVINFO("tv");
   CountingModule module;
@@ -95,6 +86,10 @@ BENCHMARK(BM_OpenUseCloseKeepsTheHeapFlat)->Iterations(10000);
 
 void BM_EventRoundTripToTheModule(benchmark::State& state) {
   Installation installation;
+  if (!installation.loaded()) {
+    state.SkipWithError("the fake driver did not load");
+    return;
+  }
   CDevMgr manager;
   CountingModule module;
   manager.GETDEVINFO("tv")->Open(&module);

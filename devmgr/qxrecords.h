@@ -188,6 +188,33 @@ constexpr DWORD QxPackThms(const QXTHMS& time) {
          DWORD{time.bSeconds};
 }
 
+// nSize + nExtraSize: the bytes of the record's full form.
+template <class R>
+constexpr std::size_t QxRecordSize(const R& record) {
+  return std::size_t{record.nSize} + record.nExtraSize;
+}
+
+enum class QxStationFault {
+  kNone,
+  kTooShort,     // the block does not hold the fixed part
+  kCut,          // the block is shorter than nSize + nExtraSize
+  kNameOutside,  // oStationName does not lie inside the record
+};
+
+// Whether the station record at the start of a block of `bytes` bytes can be read. Nothing but
+// the fixed part is read, and that only when the block holds it. The record ends at nSize +
+// nExtraSize, or at the end of the block when that comes first; with `whole` a block that ends
+// first is kCut instead.
+inline QxStationFault QxCheckStation(const QXSTATION* station, std::size_t bytes, bool whole) {
+  if (bytes < sizeof(QXSTATION)) return QxStationFault::kTooShort;
+  std::size_t size = QxRecordSize(*station);
+  if (bytes < size) {
+    if (whole) return QxStationFault::kCut;
+    size = bytes;
+  }
+  return station->oStationName < size ? QxStationFault::kNone : QxStationFault::kNameOutside;
+}
+
 static_assert(sizeof(HWND) == 2);
 static_assert(sizeof(QXSTATION) == 14);
 static_assert(sizeof(QXTVSTATION) == 52 && offsetof(QXTVSTATION, dwInputType) == 14 &&

@@ -70,27 +70,26 @@ WORD CLst::DELETEITEM(int nKey) {
 }
 
 WORD CLst::MOVEITEM(int nKey, int nBeforeKey) {
-  if (nKey == nBeforeKey || GETINDEX(nKey) < 0) return 0;
+  if (nKey == nBeforeKey) return 0;
+  int from = GETINDEX(nKey);
+  if (from < 0) return 0;
   if (nBeforeKey == kFrontKey) {
-    MoveToIndex(nKey, 0);
+    MoveToIndex(from, 0);
     return 0;
   }
-  int from = GETINDEX(nKey);
   int before = GETINDEX(nBeforeKey);
   if (before < 0) {
-    MoveToIndex(nKey, GetSize());
+    MoveToIndex(from, GetSize());
   } else {
     // Counted after the item is taken out.
-    MoveToIndex(nKey, before > from ? before - 1 : before);
+    MoveToIndex(from, before > from ? before - 1 : before);
   }
   return 0;
 }
 
-void CLst::MoveToIndex(int nKey, int nIndex) {
-  int from = GETINDEX(nKey);
-  if (from < 0) return;
-  CObject* item = GetAt(from);
-  RemoveAt(from);
+void CLst::MoveToIndex(int nFrom, int nIndex) {
+  CObject* item = GetAt(nFrom);
+  RemoveAt(nFrom);
   InsertAt(std::clamp(nIndex, 0, GetSize()), item);
 }
 

@@ -51,9 +51,10 @@ public:
   CLstItem* GetItemAt(int nIndex) const;
 
 protected:
-  // Takes the item with the key out (it stays alive, the current key is kept) and puts it back
-  // at the position, counted after it was taken out (clamped to the end).
-  void MoveToIndex(int nKey, int nIndex);
+  // Takes the item at position nFrom (a position of the list) out (it stays alive, the current
+  // key is kept) and puts it back at the position nIndex, counted after it was taken out (clamped
+  // to the end).
+  void MoveToIndex(int nFrom, int nIndex);
   // Deletes every item; the list is empty and has no current item afterwards.
   void DeleteAllItems();
 

@@ -6,14 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CPhoneList, CLst)
 
-namespace {
-
-// A key that names no node of its own would put the entries at the top of the tree: such a list
-// is kept in memory only.
-bool Storable(const CString& key) { return key.GetLength() > 1 && key[0] == '\\'; }
-
-}  // namespace
-
 CPhoneList::CPhoneList(const char* lpszKey) : m_strKey(lpszKey) { Load(); }
 
 CPhoneList::~CPhoneList() { Save(); }
@@ -23,7 +15,6 @@ CPhoneNumber* CPhoneList::GetNumberAt(int nIndex) const {
 }
 
 void CPhoneList::Load() {
-  if (!Storable(m_strKey)) return;
   for (const orv::devcfg::PhoneEntry& entry : orv::devcfg::LoadPhoneBook(m_strKey)) {
     auto* number = new CPhoneNumber(entry.name, entry.number);
     if (ADDITEM(number) == kNoKey) delete number;
@@ -32,7 +23,6 @@ void CPhoneList::Load() {
 }
 
 void CPhoneList::Save() const {
-  if (!Storable(m_strKey)) return;
   std::vector<orv::devcfg::PhoneEntry> entries;
   entries.reserve(static_cast<std::size_t>(GetSize()));
   for (int i = 0; i < GetSize(); ++i) {

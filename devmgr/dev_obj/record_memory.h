@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/kernel/wintypes.h"
 
@@ -17,3 +18,10 @@ template <class T>
 T* AllocRecordAs(std::size_t bytes = sizeof(T)) {
   return static_cast<T*>(AllocRecord(bytes < sizeof(T) ? sizeof(T) : bytes));
 }
+
+struct RecordDeleter {
+  void operator()(void* record) const { FreeRecord(record); }
+};
+// A record of AllocRecord until a list object takes it over with release().
+template <class T>
+using RecordPtr = std::unique_ptr<T, RecordDeleter>;

@@ -17,12 +17,12 @@ constexpr char kInvalidName[] = "Invalid";
 CStation::CStation(QXSTATION* lpStation, std::size_t nBytes)
     : m_lpStation(lpStation), m_nBlockBytes(nBytes) {
   if (m_lpStation == nullptr) return;
-  std::size_t size = GetRecordSize();
-  if (m_nBlockBytes < sizeof(QXSTATION) || m_lpStation->wFlags > QX_STATION_SOURCE ||
-      m_lpStation->oStationName >= size) {
+  if (QxCheckStation(m_lpStation, m_nBlockBytes, false) != QxStationFault::kNone ||
+      m_lpStation->wFlags > QX_STATION_SOURCE) {
     m_strName = kInvalidName;
     return;
   }
+  std::size_t size = GetRecordSize();
   const char* text = reinterpret_cast<const char*>(m_lpStation) + m_lpStation->oStationName;
   std::size_t length = strnlen(text, size - m_lpStation->oStationName);
   m_strName = CString(text, static_cast<int>(length));
@@ -37,24 +37,27 @@ void CStation::SETSTATION(QXSTATION* lpStation) {
   m_lpStation = lpStation;
 }
 
+bool CStation::HasFixedPart() const {
+  return m_lpStation != nullptr && m_nBlockBytes >= sizeof(QXSTATION);
+}
+
 std::size_t CStation::GetRecordSize() const {
   if (m_lpStation == nullptr || m_nBlockBytes < 2 * sizeof(WORD)) return 0;
-  std::size_t total = std::size_t{m_lpStation->nSize} + m_lpStation->nExtraSize;
-  return std::min(total, m_nBlockBytes);
+  return std::min(QxRecordSize(*m_lpStation), m_nBlockBytes);
 }
 
 DWORD CStation::GETFREQUENCY() const {
-  if (m_lpStation == nullptr || m_nBlockBytes < sizeof(QXSTATION)) return 0;
+  if (!HasFixedPart()) return 0;
   return m_lpStation->dFrequency;
 }
 
 DWORD CStation::GETFINETUNE() const {
-  if (m_lpStation == nullptr || m_nBlockBytes < sizeof(QXSTATION)) return 0;
+  if (!HasFixedPart()) return 0;
   return m_lpStation->nTuning;
 }
 
 void CStation::SETFINETUNE(DWORD dwTuning) {
-  if (m_lpStation == nullptr || m_nBlockBytes < sizeof(QXSTATION)) return;
+  if (!HasFixedPart()) return;
   m_lpStation->nTuning = static_cast<WORD>(dwTuning & 0xFFFF);
 }
 
@@ -64,6 +67,6 @@ int CStation::SETNAME(const char* lpszName) {
 }
 
 BOOL CStation::ISSOURCE() const {
-  if (m_lpStation == nullptr || m_nBlockBytes < sizeof(QXSTATION)) return FALSE;
+  if (!HasFixedPart()) return FALSE;
   return m_lpStation->wFlags == QX_STATION_SOURCE;
 }

@@ -45,6 +45,9 @@ public:
   BOOL ISSOURCE() const;
 
 private:
+  // A record whose block holds at least its fixed part: the fields may be read.
+  bool HasFixedPart() const;
+
   QXSTATION* m_lpStation = nullptr;
   std::size_t m_nBlockBytes = 0;  // the block the record was given in, as far as known
   CString m_strName;

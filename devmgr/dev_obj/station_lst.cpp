@@ -6,14 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CStationLst, CLst)
 
-namespace {
-
-// A key that names no node of its own (empty, or not a path) would put the entries at the top
-// of the tree: such a list is kept in memory only.
-bool Storable(const CString& key) { return key.GetLength() > 1 && key[0] == '\\'; }
-
-}  // namespace
-
 CStationLst::CStationLst(const char* lpszKey) : m_strKey(lpszKey) { Load(); }
 
 CStationLst::~CStationLst() { FLUSH(); }
@@ -23,9 +15,7 @@ void CStationLst::FLUSH() {
   Save();
 }
 
-void CStationLst::CLEAR() {
-  if (Storable(m_strKey)) orv::devcfg::RemoveStations(m_strKey);
-}
+void CStationLst::CLEAR() { orv::devcfg::RemoveStations(m_strKey); }
 
 int CStationLst::DOPASS(__CSTATIONPASS& pass) {
   for (int i = 0; i < GetSize(); ++i) {
@@ -48,12 +38,12 @@ CStation* CStationLst::GETSTATION(DWORD dwFrequency) const {
 
 WORD CStationLst::MOVEITEM(int nKey, int nBeforeKey) {
   if (nBeforeKey != kFrontKey) return CLst::MOVEITEM(nKey, nBeforeKey);
-  MoveToIndex(nKey, m_nSourceNumber);
+  int from = GETINDEX(nKey);
+  if (from >= 0) MoveToIndex(from, m_nSourceNumber);
   return 0;
 }
 
 void CStationLst::Load() {
-  if (!Storable(m_strKey)) return;
   WORD current = orv::devcfg::kNoCurrentStation;
   std::vector<orv::devcfg::LoadedStation> stored = orv::devcfg::LoadStations(m_strKey, current);
   WORD sources = 0;
@@ -66,13 +56,12 @@ void CStationLst::Load() {
     }
     if (station->ISSOURCE()) ++sources;
   }
-  // A position that is not there makes the first station current.
+  // No current entry among those loaded makes the first station current.
   SETCURRITEM(current != orv::devcfg::kNoCurrentStation ? GETKEY(current) : kNoKey);
   m_nSourceNumber = sources;
 }
 
 void CStationLst::Save() const {
-  if (!Storable(m_strKey)) return;
   std::vector<orv::devcfg::StationToStore> stations;
   stations.reserve(static_cast<std::size_t>(GetSize()));
   for (int i = 0; i < GetSize(); ++i) {

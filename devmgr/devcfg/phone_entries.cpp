@@ -1,18 +1,12 @@
 #include "devmgr/devcfg/phone_entries.h"
 
-#include "platform/kernel/trace.h"
-
 namespace orv::devcfg {
 
 namespace {
 
+constexpr char kList[] = "CPhoneList";
 constexpr char kNumberItem[] = "number";
 constexpr char kNameItem[] = "name";
-
-void TraceSkipped(const char* key, int entry, const char* why) {
-  OutputDebugString((std::string("Dev-Mgr: CPhoneList: ") + key + "\\" + std::to_string(entry) +
-                     " skipped: " + why + "\n").c_str());
-}
 
 }  // namespace
 
@@ -23,12 +17,12 @@ std::vector<PhoneEntry> LoadPhoneBook(const char* key) {
     Stored number = ReadText(EntryPath(key, entry, kNumberItem), loaded.number);
     if (number == Stored::kMissing) break;
     if (number != Stored::kOk) {
-      TraceSkipped(key, entry, "the number is unreadable");
+      TraceSkipped(kList, key, entry, "the number is unreadable");
       continue;
     }
     Stored name = ReadText(EntryPath(key, entry, kNameItem), loaded.name);
     if (name != Stored::kOk) {
-      TraceSkipped(key, entry, name == Stored::kMissing ? "no name" : "the name is unreadable");
+      TraceSkipped(kList, key, entry, name == Stored::kMissing ? "no name" : "the name is unreadable");
       continue;
     }
     entries.push_back(std::move(loaded));

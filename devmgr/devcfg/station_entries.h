@@ -16,7 +16,7 @@ namespace orv::devcfg {
 inline constexpr WORD kNoCurrentStation = 0xFFFF;
 
 struct LoadedStation {
-  RecordBlock record;  // a QXSTATION of at least nSize + nExtraSize (and 14) bytes
+  RecordPtr<BYTE> record;  // a QXSTATION of at least nSize + nExtraSize (and 14) bytes
   std::size_t size = 0;
   CString name;
 };
@@ -30,7 +30,8 @@ struct StationToStore {
 // The entries in stored order, from entry 0 up to the first without a station item. An entry is
 // skipped when its station block is unreadable or shorter than its own nSize + nExtraSize, its
 // name offset points outside it, or its name is missing or unreadable. `current` receives the
-// stored current position, kNoCurrentStation when there is none.
+// index in the answer of the entry stored as current, kNoCurrentStation when none is stored or
+// the stored position names no loaded entry (one that is not there, or was skipped).
 std::vector<LoadedStation> LoadStations(const char* key, WORD& current);
 // Writes the stations as entries 0..n-1 and the current position. A station whose record is
 // missing or shorter than its nSize + nExtraSize cannot be stored: it is left out, the entries

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "config/orvcfg.h"
-#include "devmgr/dev_obj/record_memory.h"
-#include "platform/kernel/trace.h"
+#include "platform/classlib/winapp.h"
 
 namespace orv::devcfg {
 
@@ -47,22 +46,28 @@ bool ListChildren(const char* key, std::vector<char>& names) {
 
 }  // namespace
 
-void RecordDeleter::operator()(void* record) const { FreeRecord(record); }
+bool NamesNode(const char* key) { return key != nullptr && key[0] == '\\' && key[1] != '\0'; }
+
+std::string EntryPath(const char* key, const std::string& entry, const char* item) {
+  if (!NamesNode(key)) return std::string();
+  return Bounded(std::string(key) + "\\" + entry + "\\" + item);
+}
 
 std::string EntryPath(const char* key, int entry, const char* item) {
-  return Bounded(std::string(key) + "\\" + std::to_string(entry) + "\\" + item);
+  return EntryPath(key, std::to_string(entry), item);
 }
 
 std::string ItemPath(const char* key, const char* item) {
+  if (!NamesNode(key)) return std::string();
   return Bounded(std::string(key) + "\\" + item);
 }
 
-Stored ReadBlock(const std::string& path, RecordBlock& block, std::size_t& size) {
+Stored ReadBlock(const std::string& path, RecordPtr<BYTE>& block, std::size_t& size) {
   WORD type = 0;
   WORD stored = 0;
   if (!Query(path, type, stored)) return Stored::kMissing;
   if (type != CONFIG_BINARY) return Stored::kUnreadable;
-  RecordBlock read(static_cast<BYTE*>(AllocRecord(stored)));
+  RecordPtr<BYTE> read(static_cast<BYTE*>(AllocRecord(stored)));
   if (read == nullptr) return Stored::kUnreadable;
   if (CONFIGREADITEM(path.c_str(), CONFIG_BINARY, read.get(), stored) != CONFIG_OK) {
     return Stored::kUnreadable;
@@ -117,22 +122,27 @@ WORD WriteWord(const std::string& path, WORD value) {
 }
 
 bool RemoveEntryItems(const char* key, std::initializer_list<const char*> items) {
+  // Any other key would list the root and delete the items under every node at the top.
+  if (!NamesNode(key)) return false;
   std::vector<char> names;
   if (!ListChildren(key, names)) {
-    OutputDebugString((std::string("Dev-Mgr: the entries of ") + key +
-                       " cannot be listed; they stay stored\n").c_str());
+    TRACE("Dev-Mgr: the entries of %s cannot be listed; they stay stored\n", key);
     return false;
   }
   for (std::size_t at = 0; at < names.size() && names[at] != '\0';) {
     std::string child(&names[at], strnlen(&names[at], names.size() - at));
     at += child.size() + 1;
     for (const char* item : items) {
-      std::string path = Bounded(std::string(key) + "\\" + child + "\\" + item);
+      std::string path = EntryPath(key, child, item);
       // Deleting what is not there is harmless.
       if (!path.empty()) CONFIGWRITEITEM(path.c_str(), CONFIG_DELETE, nullptr, 0);
     }
   }
   return true;
+}
+
+void TraceSkipped(const char* list, const char* key, int entry, const char* why) {
+  TRACE("Dev-Mgr: %s: %s\\%li skipped: %s\n", list, key, entry, why);
 }
 
 }  // namespace orv::devcfg

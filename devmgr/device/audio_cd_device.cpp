@@ -45,21 +45,9 @@ DWORD CDevAudioCD::EventProc(WORD wCode, QXEVENT* lpEvent) {
   }
 }
 
-void CDevAudioCD::Mute() {
-  DWORD volume = 0;
-  SetVolume(&volume);
-}
+void CDevAudioCD::Mute() { MuteVolume(); }
 
-WORD CDevAudioCD::PLAY(CTrackList* pList) {
-  if (QxFindFunction(m_lpDesc, QX_FN_PLAY) == nullptr) return QX_ERROR_NOTSUPPORTED;
-  if (pList == nullptr || pList->GETLIST() == nullptr) return QX_ERROR_ILLEGALPARAM;
-  // Marked before the call: a driver that plays in a modal loop reports the end of play from
-  // inside it, and that clears the flag again.
-  m_bPlaying = 1;
-  const WORD result = QxPlay(m_lpDesc, m_lpDevice, pList->GETLIST());
-  if (result != QX_OK) m_bPlaying = 0;
-  return result;
-}
+WORD CDevAudioCD::PLAY(CTrackList* pList) { return PlayList(pList); }
 
 WORD CDevAudioCD::SCAN(CTrackList* pList) {
   orv::devmgr::TrackScanOptions options;

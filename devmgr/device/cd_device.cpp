@@ -1,7 +1,6 @@
 // CDevCD: the volume information, opening the device of the disc's kind, and forwarding to it.
 #include "devmgr/device/cd_device.h"
 
-#include "config/orvcfg.h"
 #include "devmgr/device/audio_cd_device.h"
 #include "devmgr/device/cd_events.h"
 #include "devmgr/device/data_cd_device.h"
@@ -13,8 +12,6 @@
 IMPLEMENT_DYNAMIC(CDevCD, CDevice)
 
 namespace {
-
-constexpr char kRecordingStatus[] = "\\users\\default\\orv\\recording\\status";
 
 // The device filed under the name when it is of the class the name stands for.
 template <class Device>
@@ -67,8 +64,7 @@ WORD CDevCD::ESCAPE(WORD wCode, void* lpIn, void* lpOut) {
 
 WORD CDevCD::Record(const char* lpszFile) {
   if (m_pOpenDev == nullptr) return QX_ERROR_FAILED;
-  const WORD status = 0;
-  CONFIGWRITEITEM(kRecordingStatus, CONFIG_WORD, &status, sizeof status);
+  ResetRecordingStatus();
   return m_pOpenDev->Record(lpszFile);
 }
 

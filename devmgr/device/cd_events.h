@@ -1,5 +1,6 @@
-// The state and position events of the CD drivers, as their device objects pass them on to the
-// module that opened them. Fields the event record does not reach are not read.
+// The state and position events of the CD drivers (and the position events of the wave player),
+// as their device objects pass them on to the module that opened them. Fields the event record
+// does not reach are not read.
 #pragma once
 
 #include "devmgr/qxdrv.h"

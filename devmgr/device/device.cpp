@@ -1,12 +1,13 @@
-// CDevice: the driver library, the enable sequence, open and close, escapes, recording and the
-// base event handling.
+// CDevice: the driver library, the enable sequence, open and close, escapes, recording, play and
+// the base event handling.
 #include "devmgr/device/device.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "config/orvcfg.h"
+#include "devmgr/dev_obj/track_list.h"
+#include "devmgr/devcfg/stored_items.h"
 #include "devmgr/devmgr/devmgr.h"
 #include "platform/classlib/winapp.h"
 #include "platform/kernel/module.h"
@@ -105,14 +106,7 @@ WORD CDevice::Open(CDevModule* pModule) {
     // The mixers: no registration and no link.
     if (m_bOpened) return QX_OK;
     if (QxFindFunction(m_lpDesc, QX_FN_OPEN) == nullptr) return QX_ERROR_NOTSUPPORTED;
-    EnterDeviceRecord();
-    const WORD result = QxOpen(m_lpDesc, m_lpDevice, &CDevMgr::EventProc);
-    if (result == QX_OK) {
-      m_bOpened = 1;
-    } else {
-      LeaveDeviceRecord();
-    }
-    return result;
+    return OpenDriver(CLink());
   }
 
   if (ClaimResources() != QX_OK) return QX_ERROR_NOTSUPPORTED;
@@ -120,14 +114,19 @@ WORD CDevice::Open(CDevModule* pModule) {
     ReleaseResources();
     return QX_ERROR_NOTSUPPORTED;
   }
+  return OpenDriver(CLink(pModule, &CDevModule::CallbackDev));
+}
+
+WORD CDevice::OpenDriver(const CLink& link) {
+  // Routed and linked before the driver opens: it may send an event from inside its open.
   EnterDeviceRecord();
-  m_Link = CLink(pModule, &CDevModule::CallbackDev);
+  m_Link = link;
   const WORD result = QxOpen(m_lpDesc, m_lpDevice, &CDevMgr::EventProc);
   if (result == QX_OK) {
     m_bOpened = 1;
   } else {
-    // Nothing of a failed open stays behind: no claim, no routing, no module.
-    ReleaseResources();
+    // Nothing of a failed open stays behind: no claim, no routing, no link.
+    if (m_Link.IsValid()) ReleaseResources();
     LeaveDeviceRecord();
     m_Link = CLink();
   }
@@ -147,7 +146,6 @@ WORD CDevice::Close() {
 }
 
 WORD CDevice::ESCAPE(WORD wCode, void* lpIn, void* lpOut) {
-  if (QxFindFunction(m_lpDesc, QX_FN_ESCAPE) == nullptr) return QX_ERROR_NOTSUPPORTED;
   WORD code = wCode;
   if (QxEscape(m_lpDesc, m_lpDevice, QX_ESC_QUERYCOMMAND, &code, nullptr) != QX_OK) {
     return QX_ERROR_NOTSUPPORTED;
@@ -161,14 +159,26 @@ WORD CDevice::Record(const char* lpszFile) {
   if (QxFindFunction(m_lpDesc, QX_FN_RECORD) == nullptr || m_lpDevice == nullptr) {
     return QX_ERROR_NOTSUPPORTED;
   }
-  const WORD status = 0;
-  CONFIGWRITEITEM(kRecordingStatus, CONFIG_WORD, &status, sizeof status);
+  ResetRecordingStatus();
   return QxRecord(m_lpDesc, m_lpDevice, lpszFile);
 }
+
+void CDevice::ResetRecordingStatus() { orv::devcfg::WriteWord(kRecordingStatus, 0); }
 
 BOOL CDevice::ISRECORDING() { return QxFindFunction(m_lpDesc, QX_FN_RECORD) != nullptr; }
 
 BOOL CDevice::ISPLAYING() { return m_bPlaying != 0; }
+
+WORD CDevice::PlayList(CTrackList* pList) {
+  if (QxFindFunction(m_lpDesc, QX_FN_PLAY) == nullptr) return QX_ERROR_NOTSUPPORTED;
+  if (pList == nullptr || pList->GETLIST() == nullptr) return QX_ERROR_ILLEGALPARAM;
+  // Marked before the call: a driver that plays in a modal loop reports the end of play from
+  // inside it, and that clears the flag again.
+  m_bPlaying = 1;
+  const WORD result = QxPlay(m_lpDesc, m_lpDevice, pList->GETLIST());
+  if (result != QX_OK) m_bPlaying = 0;
+  return result;
+}
 
 WORD CDevice::MakeTrack(const char* lpszFile, QXTRACK* lpTrack) {
   return QxMakeTrack(m_lpDesc, m_lpDevice, lpszFile, lpTrack);

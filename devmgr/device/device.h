@@ -18,6 +18,7 @@
 #include "platform/classlib/afx.h"
 
 class CDevMgr;
+class CTrackList;
 
 class ORV_API CDevice : public CObject {
   DECLARE_DYNAMIC(CDevice)
@@ -89,6 +90,9 @@ public:
   static CDevice* FromDeviceRecord(const QXDEVICE* lpDevice);
   // Forgets every routing entry; the manager empties the map when it goes.
   static void ForgetDeviceRecords();
+  // Writes recording status 0 as a recording starts: here, and in the devices that record through
+  // another device (a mixer, the device of the disc's kind).
+  static void ResetRecordingStatus();
 
 protected:
   // The resource claim loop: registers the descriptor and asks each holder that a refusal names
@@ -97,9 +101,18 @@ protected:
   WORD ClaimResources();
   // Gives the claim back (DEREGISTERDEVICE) with its trace line.
   void ReleaseResources();
+  // Enters the device record into the routing map, points the link (empty: the mixers) and opens
+  // the driver. A refused open takes the claim (when linked), the routing and the link back.
+  WORD OpenDriver(const CLink& link);
   // The device record map entry for this device.
   void EnterDeviceRecord();
   void LeaveDeviceRecord();
+
+  // Plays the list (function 12 with its QXTRCKLST): the device is playing while the driver
+  // plays, and a failed play leaves it not playing. 1 without the function, 3 without a list.
+  WORD PlayList(CTrackList* pList);
+  // Volume 0: Mute for a device whose sound is set by its volume.
+  void MuteVolume();
 
   // Storage for a descriptor or device record that this object owns (drivers only fill them).
   // Zero-filled; the pointer is aligned for any record.

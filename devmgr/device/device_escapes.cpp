@@ -30,3 +30,8 @@ WORD CDevice::STOPFASTPLAY() { return ESCAPE(QX_ESC_STOPFASTPLAY, nullptr, nullp
 WORD CDevice::UPDATESTATION(QXSTATION* lpStation) {
   return ESCAPE(QX_ESC_UPDATESTATION, lpStation, nullptr);
 }
+
+void CDevice::MuteVolume() {
+  DWORD volume = 0;
+  SetVolume(&volume);
+}

@@ -1,10 +1,8 @@
 #include "devmgr/device/file_scan.h"
 
-#include <cstddef>
-
 #include "devmgr/dev_obj/file_list.h"
-#include "devmgr/dev_obj/record_memory.h"
 #include "devmgr/device/device.h"
+#include "devmgr/device/scan_loop.h"
 #include "platform/classlib/winapp.h"
 
 namespace orv::devmgr {
@@ -28,44 +26,25 @@ WORD ScanFiles(CDevice& device, CFileList* pList, const char* lpszPath,
     TRACE("@@@ ERR: Dev-Mgr: %s::Scan(): lpLst == NULL\n", tag);
     return QX_ERROR_FAILED;
   }
-  TRACE("Dev-Mgr: %s::Scan():Start\n", tag);
+  const ScanTrace trace(tag);
+  trace.Line("Scan():Start");
   QXDESC* desc = device.GetDescriptor();
   QXDEVICE* record = device.GetDeviceRecord();
-  if (QxFindFunction(desc, QX_FN_SCANFIRST) == nullptr) return QX_ERROR_FAILED;
 
-  const WORD size = QxScanFirst(desc, record, lpszPath, nullptr);
-  TRACE("Dev-Mgr: %s::ScanFirst():Size %d\n", tag, int{size});
-  // The list's users read every field of the record: a shorter one would be read past its end.
-  if (size < sizeof(QXENUM)) return QX_ERROR_FAILED;
-
+  // The loop refuses a size below a QXENUM: the list's users read every field of the record.
+  ScanSteps<QXENUM> steps;
+  steps.first = trace.First<QXENUM>(
+      [&](QXENUM* buffer) { return QxScanFirst(desc, record, lpszPath, buffer); });
+  steps.take = [&](QXENUM* buffer, WORD, bool first) {
+    const bool added = AddFile(*pList, buffer);
+    if (!first && !traces.bNextEndAfterLoop) trace.Line("ScanNext():End");
+    return added;
+  };
+  steps.beforeNext = [&] { trace.Line("ScanNext():Start"); };
   // The first record has one byte to spare, as the enumerator has always been given.
-  auto* buffer = static_cast<QXENUM*>(AllocRecord(std::size_t{size} + 1));
-  if (buffer == nullptr) return QX_ERROR_FAILED;
-  TRACE("Dev-Mgr: %s::ScanFirst():Start\n", tag);
-  WORD result = QxScanFirst(desc, record, lpszPath, buffer);
-  TRACE("Dev-Mgr: %s::ScanFirst():End\n", tag);
-  if (result != QX_OK) {
-    FreeRecord(buffer);
-    return QX_ERROR_FAILED;
-  }
-  if (!AddFile(*pList, buffer)) return QX_ERROR_FAILED;
-
-  if (QxFindFunction(desc, QX_FN_SCANNEXT) != nullptr) {
-    for (;;) {
-      buffer = static_cast<QXENUM*>(AllocRecord(size));
-      if (buffer == nullptr) break;
-      TRACE("Dev-Mgr: %s::ScanNext():Start\n", tag);
-      result = QxScanNext(desc, record, buffer);
-      if (result != QX_OK) {
-        FreeRecord(buffer);
-        break;
-      }
-      const bool added = AddFile(*pList, buffer);
-      if (!traces.bNextEndAfterLoop) TRACE("Dev-Mgr: %s::ScanNext():End\n", tag);
-      if (!added) break;
-    }
-  }
-  if (traces.bNextEndAfterLoop) TRACE("Dev-Mgr: %s::ScanNext():End\n", tag);
+  steps.firstSpare = 1;
+  if (ScanRecords(desc, record, steps).start != ScanStart::kScanned) return QX_ERROR_FAILED;
+  if (traces.bNextEndAfterLoop) trace.Line("ScanNext():End");
   return QX_OK;
 }
 

@@ -7,10 +7,16 @@
 #include "platform/kernel/wintypes.h"
 
 class CDevice;
+class CDevSound;
+class CDevVideo;
 
 namespace orv::devmgr {
 
 enum MixerSet : unsigned { kSoundMixer = 1, kVideoMixer = 2 };
+
+// The mixer of the device's manager, or null (no manager, or it has no such mixer).
+CDevSound* SoundMixerOf(const CDevice& device);
+CDevVideo* VideoMixerOf(const CDevice& device);
 
 // Selects the device into / unselects it from each mixer of the set that the manager has.
 void SelectIntoMixers(CDevice& device, unsigned mixers);

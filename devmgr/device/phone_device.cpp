@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "devmgr/device/file_scan.h"
+#include "devmgr/device/mixer_client.h"
 #include "devmgr/devmgr/devmgr.h"
 #include "platform/classlib/winapp.h"
 #include "platform/kernel/lstr.h"
 
 IMPLEMENT_DYNAMIC(CDevPhone, CDevice)
+
+using orv::devmgr::kSoundMixer;
 
 CDevPhone::CDevPhone(const char* lpszDriverFile, CDevMgr* pDevMgr)
     : CDevice(lpszDriverFile, pDevMgr) {}
@@ -17,26 +20,21 @@ CDevPhone::~CDevPhone() {
   ReleaseMicrophone();
   if (IsOpen()) Close();
   if (m_bSelected) {
-    if (CDevSound* sound = SoundDevice()) sound->UnselectDevice(this);
+    orv::devmgr::UnselectFromMixers(*this, kSoundMixer);
     m_bSelected = false;
   }
 }
 
-CDevSound* CDevPhone::SoundDevice() const {
-  return m_pDevMgr != nullptr ? m_pDevMgr->GETSOUNDDEV() : nullptr;
-}
-
-BOOL CDevPhone::ISRECORDING() {
-  CDevSound* sound = SoundDevice();
-  return sound != nullptr ? sound->ISRECORDING() : CDevice::ISRECORDING();
-}
+BOOL CDevPhone::ISRECORDING() { return orv::devmgr::CanRecordThroughMixer(*this, kSoundMixer); }
 
 WORD CDevPhone::Open(CDevModule* pModule) {
   const WORD result = CDevice::Open(pModule);
   // Once in the mixer is enough: every further selection would take another client place and
   // save the escape entry the mixer already put there as the phone's own.
   if (result == QX_OK && !m_bSelected) {
-    if (CDevSound* sound = SoundDevice()) m_bSelected = sound->SelectDevice(this) == QX_OK;
+    if (CDevSound* sound = orv::devmgr::SoundMixerOf(*this)) {
+      m_bSelected = sound->SelectDevice(this) == QX_OK;
+    }
   }
   return result;
 }

@@ -14,8 +14,6 @@
 #include "devmgr/device/device.h"
 #include "devmgr/device/dummy_device.h"
 
-class CDevSound;
-
 class ORV_API CDevPhone : public CDevice {
   DECLARE_DYNAMIC(CDevPhone)
 public:
@@ -54,7 +52,6 @@ public:
   CDevDummy* GetMicrophone() const { return m_pMicrophone.get(); }
 
 private:
-  CDevSound* SoundDevice() const;
   // The microphone client into the sound mixer and at the head of both mixers; false when it
   // could not be built.
   bool RouteMicrophone(DWORD dwHardwareID);

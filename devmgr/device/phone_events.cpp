@@ -1,8 +1,8 @@
 // CDevPhone::EventProc: the driver's phone events as module codes.
 #include <cstddef>
 
+#include "devmgr/device/event_fields.h"
 #include "devmgr/device/phone_device.h"
-#include "devmgr/device/tuner_event.h"
 #include "platform/classlib/winapp.h"
 
 namespace {
@@ -35,17 +35,14 @@ const PhoneEventCode* Find(const PhoneEventCode (&table)[N], WORD wEvent) {
   return nullptr;
 }
 
-// The bytes a record must hold for the field to be read.
-#define FIELD_END(record, field) (offsetof(record, field) + sizeof(record::field))
-
 }  // namespace
 
 DWORD CDevPhone::EventProc(WORD wCode, QXEVENT* lpEvent) {
   TRACE("Device-Phone: Event Proc\n");
   if (wCode != QXEVNT_PHONE || lpEvent == nullptr) return CDevice::EventProc(wCode, lpEvent);
-  using orv::devmgr::EventHolds;
+  using orv::devmgr::EventReaches;
   using orv::devmgr::EventText;
-  if (!EventHolds(lpEvent, FIELD_END(QXPHONEEVENT, wFlags))) {
+  if (!EventReaches(lpEvent, &QXPHONEEVENT::wFlags)) {
     TRACE("Dev-Mgr: DevPhone: event record too short (%u bytes)\n",
           unsigned{lpEvent->nSize} + lpEvent->nExtraSize);
     return QX_ERROR_ILLEGALPARAM;
@@ -55,7 +52,7 @@ DWORD CDevPhone::EventProc(WORD wCode, QXEVENT* lpEvent) {
   // A field the record does not reach is not read, whatever the flags say; a text that does not
   // lie, terminated, inside the record arrives empty.
   DWORD_PTR text = 0;
-  if ((flags & QX_PHONE_TEXT) && EventHolds(lpEvent, FIELD_END(QXPHONEEVENT, oText))) {
+  if ((flags & QX_PHONE_TEXT) && EventReaches(lpEvent, &QXPHONEEVENT::oText)) {
     text = reinterpret_cast<DWORD_PTR>(EventText(lpEvent, event->oText));
   }
 
@@ -63,7 +60,7 @@ DWORD CDevPhone::EventProc(WORD wCode, QXEVENT* lpEvent) {
     if (entry->wEvent == QXEVNT_PH_RING) TRACE("Device-Phone: Event Proc Signal\n");
     m_Link.Call(this, entry->wCode, 0, entry->bText ? text : 0);
   }
-  if ((flags & QX_PHONE_VALUE) && EventHolds(lpEvent, FIELD_END(QXPHONEEVENT, wValue))) {
+  if ((flags & QX_PHONE_VALUE) && EventReaches(lpEvent, &QXPHONEEVENT::wValue)) {
     m_Link.Call(this, QX_MC_PHONEVALUE, event->wValue, 0);
   }
   if (const PhoneEventCode* entry = Find(kAnsweringEvents, event->wEvent)) {

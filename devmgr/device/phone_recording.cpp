@@ -6,6 +6,7 @@
 // the call returns, the microphone client lets go of both mixers in the manager too, which hands
 // them back through its history, and leaves the mixer for good: one client at a time, and none
 // left behind to hold a place in the mixer's client table or the head of the history.
+#include "devmgr/device/mixer_client.h"
 #include "devmgr/device/phone_device.h"
 #include "devmgr/devmgr/devmgr.h"
 #include "platform/classlib/winapp.h"
@@ -28,7 +29,7 @@ WORD CDevPhone::RECORD(const char* lpszFile, DWORD dwHardwareID) {
     TRACE("OPEN dummy device\n");
     routed = RouteMicrophone(dwHardwareID);
   }
-  CDevSound* sound = SoundDevice();
+  CDevSound* sound = orv::devmgr::SoundMixerOf(*this);
   // The sound device's record writes the recording status itself.
   const WORD result = sound != nullptr ? sound->Record(lpszFile) : CDevice::Record(lpszFile);
   // The recording is over, whether it was made or not.
@@ -42,7 +43,7 @@ bool CDevPhone::RouteMicrophone(DWORD dwHardwareID) {
   if (microphone->OPEN(dwHardwareID) != QX_OK) return false;
   m_pMicrophone = std::move(microphone);
   m_bMicrophoneSelected = false;
-  if (CDevSound* sound = SoundDevice()) {
+  if (CDevSound* sound = orv::devmgr::SoundMixerOf(*this)) {
     m_bMicrophoneSelected = sound->SelectDevice(m_pMicrophone.get()) == QX_OK;
   }
   m_pDevMgr->ACTIVATE(m_pMicrophone.get(), kMicrophonePrio, kMicrophonePrio);
@@ -54,7 +55,9 @@ void CDevPhone::ReleaseMicrophone() {
   // Its mixers go back to the earlier owners before its records go away.
   if (m_pDevMgr != nullptr) m_pDevMgr->DEACTIVATE(m_pMicrophone.get());
   if (m_bMicrophoneSelected) {
-    if (CDevSound* sound = SoundDevice()) sound->UnselectDevice(m_pMicrophone.get());
+    if (CDevSound* sound = orv::devmgr::SoundMixerOf(*this)) {
+      sound->UnselectDevice(m_pMicrophone.get());
+    }
   }
   m_bMicrophoneSelected = false;
   m_pMicrophone->CLOSE();

@@ -41,7 +41,9 @@ DWORD CDevPhotoCD::EventProc(WORD wCode, QXEVENT* lpEvent) {
   return CDevice::EventProc(wCode, lpEvent);
 }
 
-void CDevPhotoCD::HideVideo() { SetVideoRect(nullptr, m_hParentWnd, m_hPlacementWnd); }
+void CDevPhotoCD::HideVideo() {
+  SetVideoRect(nullptr, m_VideoWindows.hParent, m_VideoWindows.hPlacement);
+}
 
 WORD CDevPhotoCD::SHOW(QXTRACK* lpTrack) {
   if (QxFindFunction(m_lpDesc, QX_FN_SHOW) == nullptr) return QX_ERROR_NOTSUPPORTED;
@@ -58,12 +60,8 @@ WORD CDevPhotoCD::SCAN(CTrackList* pList) {
 }
 
 WORD CDevPhotoCD::SetVideoRect(CRect* pRect, HWND hParent, HWND hPlacement) {
-  m_hParentWnd = hParent;
-  m_hPlacementWnd = hPlacement;
-  if (QxFindFunction(m_lpDesc, QX_FN_SETVIDEORECT) == nullptr) return QX_ERROR_NOTSUPPORTED;
   // Without a rectangle: every corner 0 and not shown.
-  QXVIDEORECT rect = orv::devmgr::MakeVideoRect(pRect, hParent, hPlacement);
-  return QxSetVideoRect(m_lpDesc, m_lpDevice, &rect);
+  return orv::devmgr::PlaceVideo(*this, m_VideoWindows, pRect, hParent, hPlacement);
 }
 
 int CDevPhotoCD::GETVIDEOPARMS() { return QX_ERROR_NOTSUPPORTED; }

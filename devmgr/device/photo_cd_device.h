@@ -5,6 +5,7 @@
 
 #include "devmgr/dev_obj/track_list.h"
 #include "devmgr/device/all_cd_device.h"
+#include "devmgr/device/tv_video.h"
 #include "platform/classlib/geometry.h"
 
 class ORV_API CDevPhotoCD : public CDevAllCD {
@@ -40,6 +41,5 @@ public:
   int GETVIDEOPARMS();
 
 private:
-  HWND m_hParentWnd;
-  HWND m_hPlacementWnd;
+  orv::devmgr::VideoWindows m_VideoWindows;
 };

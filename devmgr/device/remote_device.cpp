@@ -1,10 +1,7 @@
 // CDevRemMouse: opening for the shell's view, and the keys.
 #include "devmgr/device/remote_device.h"
 
-#include <cstddef>
-
-#include "devmgr/device/tuner_event.h"
-#include "devmgr/devmgr/devmgr.h"
+#include "devmgr/device/event_fields.h"
 
 IMPLEMENT_DYNAMIC(CDevRemMouse, CDevice)
 
@@ -18,25 +15,12 @@ WORD CDevRemMouse::Open(CRemoteKeyView* pView) {
   if (pView == nullptr) return QX_ERROR_ILLEGALPARAM;
   // The remote control's class is always granted: the answer changes nothing.
   ClaimResources();
-  // Routed and linked before the driver opens: it may send a key from inside its open.
-  EnterDeviceRecord();
-  m_Link = CLink(pView, &CRemoteKeyView::OnRemoteKey);
-  const WORD result = QxOpen(m_lpDesc, m_lpDevice, &CDevMgr::EventProc);
-  if (result == QX_OK) {
-    m_bOpened = 1;
-  } else {
-    ReleaseResources();
-    LeaveDeviceRecord();
-    m_Link = CLink();
-  }
-  return result;
+  return OpenDriver(CLink(pView, &CRemoteKeyView::OnRemoteKey));
 }
 
 DWORD CDevRemMouse::EventProc(WORD wCode, QXEVENT* lpEvent) {
   if (wCode != QXEVNT_REMOTEKEY || lpEvent == nullptr) return QX_ERROR_ILLEGALPARAM;
-  if (!orv::devmgr::EventHolds(lpEvent, offsetof(QXREMOTEKEYEVENT, wKey) + sizeof(WORD))) {
-    return QX_ERROR_ILLEGALPARAM;
-  }
+  if (!orv::devmgr::EventReaches(lpEvent, &QXREMOTEKEYEVENT::wKey)) return QX_ERROR_ILLEGALPARAM;
   const auto* event = reinterpret_cast<const QXREMOTEKEYEVENT*>(lpEvent);
   return m_Link.Call(this, event->wKey, 0, 0);
 }

@@ -3,51 +3,54 @@
 #include <cstdio>
 
 #include "devmgr/dev_obj/record_memory.h"
+#include "devmgr/dev_obj/station_lst.h"
 #include "devmgr/device/device.h"
+#include "devmgr/device/scan_loop.h"
+#include "platform/classlib/winapp.h"
 
 namespace orv::devmgr {
 
 void StationRecordDeleter::operator()(QXSTATION* record) const { FreeRecord(record); }
 
-namespace {
-
-StationRecord NewRecord(std::size_t size) {
-  return StationRecord(static_cast<QXSTATION*>(AllocRecord(size)));
-}
-
-}  // namespace
-
-ScanOutcome ScanStations(CDevice& device, const StationHandler& handle) {
+WORD ScanIntoList(CDevice& device, CStationLst& list, const StationHandler& handle,
+                  const StationScanTraces& traces) {
+  list.CLEAR();
   QXDESC* desc = device.GetDescriptor();
   QXDEVICE* record = device.GetDeviceRecord();
-  if (QxFindFunction(desc, QX_FN_SCANFIRST) == nullptr) {
-    return {ScanStart::kNoFunction, QX_ERROR_NOTSUPPORTED};
+  WORD sources = 0;
+  ScanSteps<QXSTATION> steps;
+  steps.first = [&](QXSTATION* buffer) { return QxScanFirst(desc, record, buffer); };
+  steps.take = [&](QXSTATION* buffer, WORD size, bool first) {
+    if (handle(StationRecord(buffer), size, first)) ++sources;
+    return true;
+  };
+  const ScanOutcome outcome = ScanRecords(desc, record, steps);
+  if (outcome.start == ScanStart::kSizeRefused || outcome.start == ScanStart::kFirstFailed) {
+    // The stored entries are gone already: store what the list holds again. A size of 0 is no
+    // answer of its own.
+    list.FLUSH();
+    return outcome.result != QX_OK ? outcome.result : WORD{QX_ERROR_FAILED};
   }
+  if (traces.lpszBeforeCount != nullptr) TRACE("%s", traces.lpszBeforeCount);
+  list.SETSOURCENUMBER(sources);
+  if (traces.lpszEnd != nullptr) TRACE("%s", traces.lpszEnd);
+  list.FLUSH();
+  return QX_OK;
+}
 
-  // A record that does not even hold the station head would be read past its end.
-  const WORD size = QxScanFirst(desc, record, nullptr);
-  if (size < sizeof(QXSTATION)) return {ScanStart::kSizeRefused, size};
-
-  StationRecord buffer = NewRecord(size);
-  if (!buffer) return {ScanStart::kFirstFailed, QX_ERROR_FAILED};
-  WORD result = QxScanFirst(desc, record, buffer.get());
-  if (result != QX_OK) return {ScanStart::kFirstFailed, result};
-  handle(std::move(buffer), size, true);
-
-  result = QX_ERROR_NOTSUPPORTED;
-  if (QxFindFunction(desc, QX_FN_SCANNEXT) != nullptr) {
-    for (;;) {
-      buffer = NewRecord(size);
-      if (!buffer) {
-        result = QX_ERROR_FAILED;
-        break;
-      }
-      result = QxScanNext(desc, record, buffer.get());
-      if (result != QX_OK) break;
-      handle(std::move(buffer), size, false);
-    }
+void AddScannedStation(CDevice& device, CStationLst& list, std::unique_ptr<CStation> station,
+                       bool first, const char* lpszTag) {
+  const int key = list.ADDITEM(station.get());
+  if (key == CLst::kNoKey) return;
+  CStation* kept = station.release();
+  if (kept->GETNAME()[0] == '\0') {
+    kept->SETNAME(FrequencyName(kept->GETFREQUENCY()));
+    TRACE(first ? "Dev-Mgr: %s: ScanFirst: %s\n" : "Dev-Mgr: %s: ScanNext: %s\n", lpszTag,
+          kept->GETNAME());
   }
-  return {ScanStart::kScanned, result};
+  const int reported = kept->ISSOURCE() ? -key : key;
+  device.GetLink().Call(&device, QX_MC_SCANRESULT, static_cast<WORD>(reported),
+                        reinterpret_cast<DWORD_PTR>(kept->GETNAME()));
 }
 
 CString FrequencyName(DWORD dFrequency) {

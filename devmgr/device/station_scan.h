@@ -1,7 +1,8 @@
-// The station scan loop the TV and radio devices share: function 9 asks for the size of one scan
+// The station scan the TV and radio devices share: function 9 asks for the size of one scan
 // record and delivers the first, function 10 the next ones until it answers nonzero (the end of
-// the band 2, an abort 9). Each delivered record goes to the caller, who keeps it in a station or
-// lets it go. Also the name a station gets when its driver gave it none.
+// the band 2, an abort 9). Each delivered record goes to the device's handler, who keeps it in a
+// station or lets it go; the list's stored entries go before the scan and the list is stored
+// again after it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include "platform/classlib/afx.h"
 
 class CDevice;
+class CStation;
+class CStationLst;
 
 namespace orv::devmgr {
 
@@ -21,25 +24,29 @@ struct StationRecordDeleter {
 // A scan record in a block of AllocRecord; a CStation takes it over with release().
 using StationRecord = std::unique_ptr<QXSTATION, StationRecordDeleter>;
 
-enum class ScanStart {
-  kScanned,      // the first record came; the next ones followed while the driver had them
-  kNoFunction,   // the driver lists no function 9: nothing scanned
-  kSizeRefused,  // function 9 answered a size that does not hold a QXSTATION (0 included)
-  kFirstFailed,  // function 9 delivered no first record
+// Gets the record (zero-filled, `size` bytes), its size, and whether it is the first result;
+// answers whether it was a video input of the board (the list's source count).
+using StationHandler = std::function<bool(StationRecord record, std::size_t size, bool first)>;
+
+// The lines a scan that started writes at its end.
+struct StationScanTraces {
+  const char* lpszBeforeCount = nullptr;  // before the source count is set; null: none
+  const char* lpszEnd = nullptr;          // after it, before the list is stored
 };
 
-struct ScanOutcome {
-  ScanStart start = ScanStart::kNoFunction;
-  // kSizeRefused: the size answered; kFirstFailed: the first call's answer; kScanned: the answer
-  // that ended the loop (QX_ERROR_NOTSUPPORTED without function 10).
-  WORD result = QX_ERROR_NOTSUPPORTED;
-};
+// Empties the list's store (its stations in memory stay and the scan adds to them), scans, and
+// stores the list again. 0 when the scan started (a driver without function 9 scans nothing);
+// when function 9 answers a size that does not hold a QXSTATION or no first record, the
+// driver's answer (the size) or 2 when that is 0. The functions are looked up at every call.
+WORD ScanIntoList(CDevice& device, CStationLst& list, const StationHandler& handle,
+                  const StationScanTraces& traces);
 
-// Gets the record (zero-filled, `size` bytes), its size, and whether it is the first result.
-using StationHandler = std::function<void(StationRecord record, std::size_t size, bool first)>;
-
-// Runs the scan of the device's driver. The functions are looked up at every call.
-ScanOutcome ScanStations(CDevice& device, const StationHandler& handle);
+// Adds a station of the scan to the list and reports it to the device's module with code 17,
+// its key (negated for a video input) and its name; a station the list does not take goes. A
+// station without a name is named after its frequency, with the line "Dev-Mgr: <tag>: ScanFirst:
+// <name>\n" (ScanNext after the first result).
+void AddScannedStation(CDevice& device, CStationLst& list, std::unique_ptr<CStation> station,
+                       bool first, const char* lpszTag);
 
 // "%3i.%1i MHz" from the low 16 bits of the frequency, read as tenths of a megahertz: 1000
 // gives "100.0 MHz".

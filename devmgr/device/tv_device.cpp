@@ -2,23 +2,24 @@
 #include "devmgr/device/tv_device.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "config/orvcfg.h"
+#include "devmgr/device/event_fields.h"
+#include "devmgr/device/mixer_client.h"
 #include "devmgr/device/station_scan.h"
-#include "devmgr/device/tuner_event.h"
 #include "devmgr/device/tv_video.h"
-#include "devmgr/devmgr/devmgr.h"
 #include "platform/classlib/winapp.h"
 #include "platform/user/user.h"
 
 IMPLEMENT_DYNAMIC(CDevTv, CDevice)
 
+using orv::devmgr::kSoundMixer;
+using orv::devmgr::kVideoMixer;
+
 namespace {
 
-constexpr char kRecordingStatus[] = "\\users\\default\\orv\\recording\\status";
 constexpr char kMaxWidth[] = "\\hardware\\devices\\tv\\max_w";
 constexpr char kMaxHeight[] = "\\hardware\\devices\\tv\\max_h";
 
@@ -44,11 +45,6 @@ void ReadMaxVideoSize() {
 // What a TV status event tells the module.
 enum : WORD { kTvValue = 1, kTvText = 2, kTvSecondText = 3 };
 
-// The value word of a status event as a module reads it: sign-extended.
-DWORD SignExtended(WORD value) {
-  return static_cast<DWORD>(static_cast<LONG>(static_cast<std::int16_t>(value)));
-}
-
 // A video input of the list with exactly this name.
 bool HoldsInput(const CStationLst& list, const char* name) {
   for (int i = 0; i < list.GetSize(); ++i) {
@@ -72,17 +68,10 @@ WORD CDevTv::GetMaxVideoWidth() { return g_wMaxVideoWidth; }
 WORD CDevTv::GetMaxVideoHeight() { return g_wMaxVideoHeight; }
 
 WORD CDevTv::Record(const char* lpszFile) {
-  CDevVideo* video = m_pDevMgr != nullptr ? m_pDevMgr->GETVIDEODEV() : nullptr;
-  if (video == nullptr) return CDevice::Record(lpszFile);
-  const WORD status = 0;
-  CONFIGWRITEITEM(kRecordingStatus, CONFIG_WORD, &status, sizeof status);
-  return video->Record(lpszFile);
+  return orv::devmgr::RecordThroughMixer(*this, kVideoMixer, lpszFile);
 }
 
-BOOL CDevTv::ISRECORDING() {
-  CDevVideo* video = m_pDevMgr != nullptr ? m_pDevMgr->GETVIDEODEV() : nullptr;
-  return video != nullptr ? video->ISRECORDING() : CDevice::ISRECORDING();
-}
+BOOL CDevTv::ISRECORDING() { return orv::devmgr::CanRecordThroughMixer(*this, kVideoMixer); }
 
 WORD CDevTv::Open(CDevModule* pModule) {
   ReadMaxVideoSize();
@@ -90,26 +79,22 @@ WORD CDevTv::Open(CDevModule* pModule) {
   // selection would take a second place there.
   const bool bWasOpen = IsOpen();
   const WORD result = CDevice::Open(pModule);
-  if (result == QX_OK && !bWasOpen && m_pDevMgr != nullptr) {
-    if (CDevSound* sound = m_pDevMgr->GETSOUNDDEV()) sound->SelectDevice(this);
-    if (CDevVideo* video = m_pDevMgr->GETVIDEODEV()) video->SelectDevice(this);
+  if (result == QX_OK && !bWasOpen) {
+    orv::devmgr::SelectIntoMixers(*this, kSoundMixer | kVideoMixer);
   }
   return result;
 }
 
 WORD CDevTv::Close() {
-  if (IsOpen() && m_pDevMgr != nullptr) {
-    if (CDevSound* sound = m_pDevMgr->GETSOUNDDEV()) sound->UnselectDevice(this);
-    if (CDevVideo* video = m_pDevMgr->GETVIDEODEV()) video->UnselectDevice(this);
-  }
+  if (IsOpen()) orv::devmgr::UnselectFromMixers(*this, kSoundMixer | kVideoMixer);
   return CDevice::Close();
 }
 
 DWORD CDevTv::EventProc(WORD wCode, QXEVENT* lpEvent) {
   if (wCode != QXEVNT_TV || lpEvent == nullptr) return CDevice::EventProc(wCode, lpEvent);
-  using orv::devmgr::EventHolds;
+  using orv::devmgr::EventReaches;
   using orv::devmgr::EventText;
-  if (!EventHolds(lpEvent, offsetof(QXTVEVENT, wFlags) + sizeof(WORD))) {
+  if (!EventReaches(lpEvent, &QXTVEVENT::wFlags)) {
     TRACE("Dev-Mgr: DevTv: event record too short (%u bytes)\n",
           unsigned{lpEvent->nSize} + lpEvent->nExtraSize);
     return QX_ERROR_ILLEGALPARAM;
@@ -117,25 +102,24 @@ DWORD CDevTv::EventProc(WORD wCode, QXEVENT* lpEvent) {
   const auto* event = reinterpret_cast<const QXTVEVENT*>(lpEvent);
   // A field the record does not reach is not read, whatever the flags say.
   const WORD flags = event->wFlags;
-  if ((flags & QX_TV_VALUE) && EventHolds(lpEvent, offsetof(QXTVEVENT, wValue) + sizeof(WORD))) {
-    m_Link.Call(this, kTvValue, 0, SignExtended(event->wValue));
+  if ((flags & QX_TV_VALUE) && EventReaches(lpEvent, &QXTVEVENT::wValue)) {
+    m_Link.Call(this, kTvValue, 0, orv::devmgr::SignExtended(event->wValue));
   }
-  if ((flags & QX_TV_TEXT) && EventHolds(lpEvent, offsetof(QXTVEVENT, oText) + sizeof(WORD))) {
+  if ((flags & QX_TV_TEXT) && EventReaches(lpEvent, &QXTVEVENT::oText)) {
     m_Link.Call(this, kTvText, 0, reinterpret_cast<DWORD_PTR>(EventText(lpEvent, event->oText)));
   }
-  if ((flags & QX_TV_TEXT2) && EventHolds(lpEvent, offsetof(QXTVEVENT, oText2) + sizeof(WORD))) {
+  if ((flags & QX_TV_TEXT2) && EventReaches(lpEvent, &QXTVEVENT::oText2)) {
     m_Link.Call(this, kTvSecondText, 0,
                 reinterpret_cast<DWORD_PTR>(EventText(lpEvent, event->oText2)));
   }
   return QX_OK;
 }
 
-void CDevTv::Mute() {
-  DWORD volume = 0;
-  SetVolume(&volume);
-}
+void CDevTv::Mute() { MuteVolume(); }
 
-void CDevTv::HideVideo() { SetVideoRect(nullptr, m_hParentWnd, m_hPlacementWnd); }
+void CDevTv::HideVideo() {
+  SetVideoRect(nullptr, m_VideoWindows.hParent, m_VideoWindows.hPlacement);
+}
 
 WORD CDevTv::TUNE(CStation* pStation) {
   if (QxFindFunction(m_lpDesc, QX_FN_TUNE) == nullptr) return QX_ERROR_NOTSUPPORTED;
@@ -144,55 +128,32 @@ WORD CDevTv::TUNE(CStation* pStation) {
 }
 
 WORD CDevTv::SCAN(CStationLst* pList) {
-  using orv::devmgr::ScanStart;
   using orv::devmgr::StationRecord;
   TRACE("Dev-Mgr: StartScan-Radio\n");
   if (pList == nullptr) return QX_ERROR_ILLEGALPARAM;
-  // The stored entries go; the stations in memory stay and the scan adds to them.
-  pList->CLEAR();
 
-  WORD sources = 0;  // video inputs this scan delivered
   const auto keep = [&](StationRecord record, std::size_t size, bool first) {
+    // Every video input the scan delivers counts, the ones the list holds already included.
+    const bool input = record->wFlags == QX_STATION_SOURCE;
     std::unique_ptr<CStation> station;
-    if (record->wFlags == QX_STATION_SOURCE) {
-      ++sources;
+    if (input) {
       station = std::make_unique<CStation>(record.release(), size);
-      if (HoldsInput(*pList, station->GETNAME())) return;
+      if (HoldsInput(*pList, station->GETNAME())) return true;
     } else {
-      if (pList->GETSTATION(record->dFrequency) != nullptr) return;
+      if (pList->GETSTATION(record->dFrequency) != nullptr) return false;
       station = std::make_unique<CStation>(record.release(), size);
     }
-    const int key = pList->ADDITEM(station.get());
-    if (key == CLst::kNoKey) return;
-    CStation* kept = station.release();
-    if (kept->GETNAME()[0] == '\0') {
-      kept->SETNAME(orv::devmgr::FrequencyName(kept->GETFREQUENCY()));
-      TRACE(first ? "Dev-Mgr: DevTv: ScanFirst: %s\n" : "Dev-Mgr: DevTv: ScanNext: %s\n",
-            kept->GETNAME());
-    }
-    const int reported = kept->ISSOURCE() ? -key : key;
-    m_Link.Call(this, QX_MC_SCANRESULT, static_cast<WORD>(reported),
-                reinterpret_cast<DWORD_PTR>(kept->GETNAME()));
+    orv::devmgr::AddScannedStation(*this, *pList, std::move(station), first, "DevTv");
+    return input;
   };
-  const orv::devmgr::ScanOutcome outcome = orv::devmgr::ScanStations(*this, keep);
-  if (outcome.start == ScanStart::kSizeRefused || outcome.start == ScanStart::kFirstFailed) {
-    // The stored entries are gone already: store what the list holds again.
-    pList->FLUSH();
-    return QX_ERROR_FAILED;
-  }
-  pList->SETSOURCENUMBER(sources);
-  TRACE("Dev-Mgr: EndScan-Tv\n");
-  pList->FLUSH();
-  return QX_OK;
+  const WORD result =
+      orv::devmgr::ScanIntoList(*this, *pList, keep, {.lpszEnd = "Dev-Mgr: EndScan-Tv\n"});
+  return result == QX_OK ? WORD{QX_OK} : WORD{QX_ERROR_FAILED};
 }
 
 WORD CDevTv::SetVideoRect(CRect* pRect, HWND hParent, HWND hPlacement) {
-  QXVIDEORECT rect =
-      orv::devmgr::MakeVideoRect(pRect, hParent, hPlacement, g_wMaxVideoWidth, g_wMaxVideoHeight);
-  m_hParentWnd = hParent;
-  m_hPlacementWnd = hPlacement;
-  if (QxFindFunction(m_lpDesc, QX_FN_SETVIDEORECT) == nullptr) return QX_ERROR_NOTSUPPORTED;
-  return QxSetVideoRect(m_lpDesc, m_lpDevice, &rect);
+  return orv::devmgr::PlaceVideo(*this, m_VideoWindows, pRect, hParent, hPlacement,
+                                 {.wMaxWidth = g_wMaxVideoWidth, .wMaxHeight = g_wMaxVideoHeight});
 }
 
 int CDevTv::GETVIDEOPARMS() { return orv::devmgr::QueryVideoParms(*this); }

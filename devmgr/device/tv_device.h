@@ -8,6 +8,7 @@
 
 #include "devmgr/dev_obj/station_lst.h"
 #include "devmgr/device/device.h"
+#include "devmgr/device/tv_video.h"
 #include "platform/classlib/geometry.h"
 
 class ORV_API CDevTv : public CDevice {
@@ -52,7 +53,6 @@ public:
   static WORD GetMaxVideoHeight();
 
 private:
-  HWND m_hParentWnd;
-  HWND m_hPlacementWnd;
+  orv::devmgr::VideoWindows m_VideoWindows;
   std::unique_ptr<CStationLst> m_pStationLst;
 };

@@ -31,7 +31,22 @@ QXVIDEORECT MakeVideoRect(const CRect* lpRect, HWND hParent, HWND hPlacement, WO
   return rect;
 }
 
-int QueryVideoParms(CDevice& device) {
+WORD PlaceVideo(CDevice& device, VideoWindows& windows, const CRect* lpRect, HWND hParent,
+                HWND hPlacement, const VideoPlacement& placement) {
+  windows = {hParent, hPlacement};
+  // Looked up first: the device's traces around the call are written only when it is made.
+  if (QxFindFunction(device.GetDescriptor(), QX_FN_SETVIDEORECT) == nullptr) {
+    return QX_ERROR_NOTSUPPORTED;
+  }
+  QXVIDEORECT rect =
+      MakeVideoRect(lpRect, hParent, hPlacement, placement.wMaxWidth, placement.wMaxHeight);
+  if (placement.before) placement.before(rect);
+  const WORD result = QxSetVideoRect(device.GetDescriptor(), device.GetDeviceRecord(), &rect);
+  if (placement.after) placement.after(rect);
+  return result;
+}
+
+int QueryVideoParms(CDevice& device, VideoParmsValid valid) {
   if (QxFindFunction(device.GetDescriptor(), QX_FN_QUERYVIDEOPARMS) == nullptr) {
     return QX_ERROR_NOTSUPPORTED;
   }
@@ -39,8 +54,11 @@ int QueryVideoParms(CDevice& device) {
   QXVIDEOPARMS parms{};
   parms.nSize = sizeof(QXVIDEOPARMS);
   const WORD result = QxQueryVideoParms(device.GetDescriptor(), device.GetDeviceRecord(), &parms);
-  if (result != QX_OK || parms.wFlags != QX_VIDEOPARMS_VALID) return 0;
-  return parms.wValue;
+  if (result != QX_OK) return 0;
+  const bool bValid = valid == VideoParmsValid::kExactly
+                          ? parms.wFlags == QX_VIDEOPARMS_VALID
+                          : (parms.wFlags & QX_VIDEOPARMS_VALID) != 0;
+  return bValid ? parms.wValue : 0;
 }
 
 }  // namespace orv::devmgr

@@ -11,6 +11,16 @@ IMPLEMENT_DYNAMIC(CDevVideoCD, CDevAllCD)
 using orv::devmgr::kSoundMixer;
 using orv::devmgr::kVideoMixer;
 
+namespace {
+
+// Written before and after the hiding call of function 7.
+void TraceHide(const QXVIDEORECT& rect) {
+  TRACE("Dev-Mgr: CDevVideoCD::SetVideoRect(Hide) IN:\t%d, %d, %d, %d\n", int{rect.x1},
+        int{rect.y1}, int{rect.x2}, int{rect.y2});
+}
+
+}  // namespace
+
 CDevVideoCD::CDevVideoCD(const char* lpszDriverFile, CDevMgr* pDevMgr)
     : CDevAllCD(lpszDriverFile, pDevMgr) {}
 
@@ -51,12 +61,11 @@ DWORD CDevVideoCD::EventProc(WORD wCode, QXEVENT* lpEvent) {
   }
 }
 
-void CDevVideoCD::Mute() {
-  DWORD volume = 0;
-  SetVolume(&volume);
-}
+void CDevVideoCD::Mute() { MuteVolume(); }
 
-void CDevVideoCD::HideVideo() { SetVideoRect(nullptr, m_hParentWnd, m_hPlacementWnd); }
+void CDevVideoCD::HideVideo() {
+  SetVideoRect(nullptr, m_VideoWindows.hParent, m_VideoWindows.hPlacement);
+}
 
 WORD CDevVideoCD::PLAY(CTrackList* pList) {
   if (QxFindFunction(m_lpDesc, QX_FN_PLAY) == nullptr) return QX_ERROR_NOTSUPPORTED;
@@ -83,36 +92,27 @@ WORD CDevVideoCD::SCAN(CTrackList* pList) {
 
 WORD CDevVideoCD::SetVideoRect(CRect* pRect, HWND hParent, HWND hPlacement) {
   TRACE("**************************************\n");
-  m_hParentWnd = hParent;
-  m_hPlacementWnd = hPlacement;
-  if (QxFindFunction(m_lpDesc, QX_FN_SETVIDEORECT) == nullptr) return QX_ERROR_NOTSUPPORTED;
-  QXVIDEORECT rect = orv::devmgr::MakeVideoRect(pRect, hParent, hPlacement);
+  orv::devmgr::VideoPlacement placement;
   if (pRect != nullptr) {
-    const WORD result = QxSetVideoRect(m_lpDesc, m_lpDevice, &rect);
-    TRACE("CDevCD::SetVideoRect:\t(%d, %d, %d, %d\n", int{pRect->left}, int{pRect->top},
-          int{pRect->right}, int{pRect->bottom});
-    return result;
+    placement.after = [pRect](const QXVIDEORECT&) {
+      TRACE("CDevCD::SetVideoRect:\t(%d, %d, %d, %d\n", int{pRect->left}, int{pRect->top},
+            int{pRect->right}, int{pRect->bottom});
+    };
+  } else {
+    // The board keeps its video window; hidden is a single pixel in the corner.
+    placement.before = [](QXVIDEORECT& rect) {
+      rect.x1 = 0;
+      rect.x2 = 1;
+      rect.y1 = 0;
+      rect.y2 = 1;
+      rect.bShow = 1;
+      TraceHide(rect);
+    };
+    placement.after = TraceHide;
   }
-  // The board keeps its video window; hidden is a single pixel in the corner.
-  rect.x1 = 0;
-  rect.x2 = 1;
-  rect.y1 = 0;
-  rect.y2 = 1;
-  rect.bShow = 1;
-  TRACE("Dev-Mgr: CDevVideoCD::SetVideoRect(Hide) IN:\t%d, %d, %d, %d\n", int{rect.x1},
-        int{rect.y1}, int{rect.x2}, int{rect.y2});
-  const WORD result = QxSetVideoRect(m_lpDesc, m_lpDevice, &rect);
-  TRACE("Dev-Mgr: CDevVideoCD::SetVideoRect(Hide) IN:\t%d, %d, %d, %d\n", int{rect.x1},
-        int{rect.y1}, int{rect.x2}, int{rect.y2});
-  return result;
+  return orv::devmgr::PlaceVideo(*this, m_VideoWindows, pRect, hParent, hPlacement, placement);
 }
 
 int CDevVideoCD::GETVIDEOPARMS() {
-  if (QxFindFunction(m_lpDesc, QX_FN_QUERYVIDEOPARMS) == nullptr) return QX_ERROR_NOTSUPPORTED;
-  // Zeroed first: a driver that fails or fills nothing leaves "not valid".
-  QXVIDEOPARMS parms{};
-  parms.nSize = sizeof(QXVIDEOPARMS);
-  const WORD result = QxQueryVideoParms(m_lpDesc, m_lpDevice, &parms);
-  if (result != QX_OK || (parms.wFlags & QX_VIDEOPARMS_VALID) == 0) return 0;
-  return parms.wValue;
+  return orv::devmgr::QueryVideoParms(*this, orv::devmgr::VideoParmsValid::kBit);
 }

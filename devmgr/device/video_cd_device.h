@@ -5,6 +5,7 @@
 
 #include "devmgr/dev_obj/track_list.h"
 #include "devmgr/device/all_cd_device.h"
+#include "devmgr/device/tv_video.h"
 #include "platform/classlib/geometry.h"
 
 class ORV_API CDevVideoCD : public CDevAllCD {
@@ -46,8 +47,7 @@ public:
   int GETVIDEOPARMS();
 
 private:
-  HWND m_hParentWnd;
-  HWND m_hPlacementWnd;
+  orv::devmgr::VideoWindows m_VideoWindows;
   WORD m_bStateEvent = 0;  // a state event came during the running play
   WORD m_bInPlay = 0;      // inside the driver's play function
 };

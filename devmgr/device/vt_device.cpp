@@ -1,10 +1,9 @@
 // CDevvt: open and close, the page window, the page requests and the teletext events.
 #include "devmgr/device/vt_device.h"
 
-#include <cstdint>
 #include <cstdio>
 
-#include "devmgr/device/tuner_event.h"
+#include "devmgr/device/event_fields.h"
 #include "devmgr/device/tv_video.h"
 #include "platform/classlib/winapp.h"
 
@@ -87,7 +86,9 @@ DWORD CDevvt::EventProc(WORD wCode, QXEVENT* lpEvent) {
   return QX_OK;
 }
 
-void CDevvt::HideVideo() { SetVideoRect(nullptr, m_hParentWnd, m_hPlacementWnd); }
+void CDevvt::HideVideo() {
+  SetVideoRect(nullptr, m_VideoWindows.hParent, m_VideoWindows.hPlacement);
+}
 
 WORD CDevvt::SetVideoRect(CRect* pRect, HWND hParent, HWND hPlacement) {
   if (pRect != nullptr) {
@@ -97,11 +98,7 @@ WORD CDevvt::SetVideoRect(CRect* pRect, HWND hParent, HWND hPlacement) {
   } else {
     VtTrace("::SetVideoRect()", "SetVideoRect (NULL)\n");
   }
-  QXVIDEORECT rect = orv::devmgr::MakeVideoRect(pRect, hParent, hPlacement);
-  m_hParentWnd = hParent;
-  m_hPlacementWnd = hPlacement;
-  if (QxFindFunction(m_lpDesc, QX_FN_SETVIDEORECT) == nullptr) return QX_ERROR_NOTSUPPORTED;
-  return QxSetVideoRect(m_lpDesc, m_lpDevice, &rect);
+  return orv::devmgr::PlaceVideo(*this, m_VideoWindows, pRect, hParent, hPlacement);
 }
 
 WORD CDevvt::Record(DWORD dwFlags, WORD wValue, DWORD dwValue) {
@@ -134,7 +131,7 @@ WORD CDevvt::SelectPage(int nFlags, int nPage, LONG lValue) {
     return QX_ERROR_NOTSUPPORTED;
   }
   // The flags are a 16-bit int of the teletext module, widened with their sign.
-  const auto flags = static_cast<DWORD>(static_cast<LONG>(static_cast<std::int16_t>(nFlags)));
+  const DWORD flags = orv::devmgr::SignExtended(static_cast<WORD>(nFlags));
   return QxSelectPage(m_lpDesc, flags, static_cast<WORD>(nPage), static_cast<DWORD>(lValue));
 }
 

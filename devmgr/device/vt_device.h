@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devmgr/device/device.h"
+#include "devmgr/device/tv_video.h"
 #include "platform/classlib/geometry.h"
 
 class ORV_API CDevvt : public CDevice {
@@ -36,6 +37,5 @@ public:
   int GETVIDEOPARMS();
 
 private:
-  HWND m_hParentWnd;
-  HWND m_hPlacementWnd;
+  orv::devmgr::VideoWindows m_VideoWindows;
 };

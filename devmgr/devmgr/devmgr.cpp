@@ -5,7 +5,19 @@
 #include <cstring>
 
 #include "devmgr/devcfg/device_key.h"
-#include "devmgr/devmgr/device_factory.h"
+#include "devmgr/device/audio_cd_device.h"
+#include "devmgr/device/cd_device.h"
+#include "devmgr/device/data_cd_device.h"
+#include "devmgr/device/internet_device.h"
+#include "devmgr/device/mixer_devices.h"
+#include "devmgr/device/phone_device.h"
+#include "devmgr/device/photo_cd_device.h"
+#include "devmgr/device/radio_device.h"
+#include "devmgr/device/remote_device.h"
+#include "devmgr/device/tv_device.h"
+#include "devmgr/device/video_cd_device.h"
+#include "devmgr/device/vt_device.h"
+#include "devmgr/device/wave_device.h"
 #include "platform/classlib/winapp.h"
 #include "platform/kernel/lstr.h"
 #include "support/qxrgstr/qxrgstr.h"
@@ -17,30 +29,36 @@ namespace {
 
 enum class Role { Sound, Video, Filed, NotEnabled };
 
+template <class Device>
+CDevice* Create(const char* lpszDriverFile, CDevMgr* pDevMgr) {
+  return new Device(lpszDriverFile, pDevMgr);
+}
+
 struct DeviceSlot {
   const char* key;      // under \software\orv
   const char* filedAs;  // the short name modules ask for
   Role role;
+  CDevice* (*create)(const char* lpszDriverFile, CDevMgr* pDevMgr);  // the key's device class
 };
 
 // In the order the devices are made: the generic CD device finds the four disc-type devices by
 // name when it is made.
 const DeviceSlot kDeviceSlots[] = {
-    {"sound", nullptr, Role::Sound},
-    {"video", nullptr, Role::Video},
-    {"vtext", "vtext", Role::Filed},
-    {"tv", "tv", Role::Filed},
-    {"cd_audio", "cd_audio", Role::Filed},
-    {"cd_video", "cd_video", Role::Filed},
-    {"cd_photo", "cd_photo", Role::Filed},
-    {"enumfile", "cd_data", Role::Filed},
-    {"cd", "cd", Role::Filed},
-    {"radio", "radio", Role::Filed},
-    {"phone", "phone", Role::Filed},
-    {"wave", "wave", Role::Filed},
-    {"remotemouse", "remotemouse", Role::Filed},
+    {"sound", nullptr, Role::Sound, &Create<CDevSound>},
+    {"video", nullptr, Role::Video, &Create<CDevVideo>},
+    {"vtext", "vtext", Role::Filed, &Create<CDevvt>},
+    {"tv", "tv", Role::Filed, &Create<CDevTv>},
+    {"cd_audio", "cd_audio", Role::Filed, &Create<CDevAudioCD>},
+    {"cd_video", "cd_video", Role::Filed, &Create<CDevVideoCD>},
+    {"cd_photo", "cd_photo", Role::Filed, &Create<CDevPhotoCD>},
+    {"enumfile", "cd_data", Role::Filed, &Create<CDevDataCD>},
+    {"cd", "cd", Role::Filed, &Create<CDevCD>},
+    {"radio", "radio", Role::Filed, &Create<CDevRadio>},
+    {"phone", "phone", Role::Filed, &Create<CDevPhone>},
+    {"wave", "wave", Role::Filed, &Create<CDevWave>},
+    {"remotemouse", "remotemouse", Role::Filed, &Create<CDevRemMouse>},
     // The internet module only needs to find a device; its driver is never used.
-    {"internet", "internet", Role::NotEnabled},
+    {"internet", "internet", Role::NotEnabled, &Create<CDevInternet>},
 };
 
 const DeviceSlot* SlotOf(const char* key) {
@@ -73,9 +91,7 @@ void CDevMgr::CreateDevice(const char* lpszKey) {
   }
   lstrcpyn(name, config->name.c_str(), sizeof name);
 
-  CDevice* device = CreateDeviceForKey(lpszKey, config->file_name.c_str(), this);
-  if (device == nullptr) return;
-
+  CDevice* device = slot->create(config->file_name.c_str(), this);
   if (slot->role == Role::NotEnabled) {
     m_DevMap.SetAt(slot->filedAs, device);
     return;
@@ -86,33 +102,22 @@ void CDevMgr::CreateDevice(const char* lpszKey) {
     delete device;
     return;
   }
-  switch (slot->role) {
-    case Role::Sound:
-    case Role::Video: {
-      // A mixer that does not open is no mixer: clients would select into a closed device.
-      if (slot->role == Role::Sound && device->IsKindOf(RUNTIME_CLASS(CDevSound))) {
-        result = static_cast<CDevSound*>(device)->OPEN();
-      } else if (slot->role == Role::Video && device->IsKindOf(RUNTIME_CLASS(CDevVideo))) {
-        result = device->Open(static_cast<CDevModule*>(nullptr));
-      } else {
-        result = QX_ERROR_FAILED;
-      }
-      if (result != QX_OK) {
-        TRACE("Dev-Mgr: CDevMgr: mixer <%s> not opened: %i\n", lpszKey, int{result});
-        delete device;
-        return;
-      }
-      if (slot->role == Role::Sound) {
-        m_pSoundDev = static_cast<CDevSound*>(device);
-      } else {
-        m_pVideoDev = static_cast<CDevVideo*>(device);
-      }
-      return;
-    }
-    case Role::Filed:
-    case Role::NotEnabled:
-      m_DevMap.SetAt(slot->filedAs, device);
-      return;
+  if (slot->role == Role::Filed) {
+    m_DevMap.SetAt(slot->filedAs, device);
+    return;
+  }
+  // A mixer that does not open is no mixer: clients would select into a closed device.
+  result = slot->role == Role::Sound ? static_cast<CDevSound*>(device)->OPEN()
+                                     : device->Open(static_cast<CDevModule*>(nullptr));
+  if (result != QX_OK) {
+    TRACE("Dev-Mgr: CDevMgr: mixer <%s> not opened: %i\n", lpszKey, int{result});
+    delete device;
+    return;
+  }
+  if (slot->role == Role::Sound) {
+    m_pSoundDev = static_cast<CDevSound*>(device);
+  } else {
+    m_pVideoDev = static_cast<CDevVideo*>(device);
   }
 }
 
@@ -124,12 +129,6 @@ CDevMgr::~CDevMgr() {
     void* device = nullptr;
     if (!m_DevMap.Lookup(slot->filedAs, device)) continue;
     m_DevMap.RemoveKey(slot->filedAs);
-    delete static_cast<CDevice*>(device);
-  }
-  for (POSITION position = m_DevMap.GetStartPosition(); position != nullptr;) {
-    CString name;
-    void* device = nullptr;
-    m_DevMap.GetNextAssoc(position, name, device);
     delete static_cast<CDevice*>(device);
   }
   m_DevMap.RemoveAll();

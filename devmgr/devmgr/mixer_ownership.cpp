@@ -3,16 +3,35 @@
 // decides who gets them back when the owner lets go.
 #include "devmgr/devmgr/devmgr.h"
 
+namespace {
+
+// Gives one mixer to the device: the owner it had lets go first, and the device hears that it has
+// the mixer now (code 7 for the sound, 8 for the picture).
+template <class Mixer>
+void GiveMixer(Mixer& mixer, CDevice*& owner, CDevice* device, WORD code) {
+  if (owner != nullptr) mixer.DeactivateDevice(owner);
+  mixer.ActivateDevice(device);
+  owner = device;
+  device->EventProc(code, nullptr);
+}
+
+// The device lets go of the mixer when it owns it.
+template <class Mixer>
+void TakeMixer(Mixer* mixer, CDevice*& owner, CDevice* device) {
+  if (device != owner) return;
+  if (mixer != nullptr) mixer->DeactivateDevice(device);
+  owner = nullptr;
+}
+
+}  // namespace
+
 WORD CDevMgr::ACTIVATE(CDevice* pDevice, WORD wVideoPrio, WORD wSoundPrio) {
   if (pDevice == nullptr) return QX_ERROR_FAILED;
   if (wVideoPrio == 0 && wSoundPrio == 0) return QX_ERROR_FAILED;
 
   if (wSoundPrio >= m_wSoundThreshold) {
     if (m_pSoundDev != nullptr && m_pSoundOwner != pDevice) {
-      if (m_pSoundOwner != nullptr) m_pSoundDev->DeactivateDevice(m_pSoundOwner);
-      m_pSoundDev->ActivateDevice(pDevice);
-      m_pSoundOwner = pDevice;
-      pDevice->EventProc(QX_MC_SOUNDGIVEN, nullptr);
+      GiveMixer(*m_pSoundDev, m_pSoundOwner, pDevice, QX_MC_SOUNDGIVEN);
     }
   } else if (wSoundPrio > 0) {
     return QX_ERROR_FAILED;
@@ -20,10 +39,7 @@ WORD CDevMgr::ACTIVATE(CDevice* pDevice, WORD wVideoPrio, WORD wSoundPrio) {
 
   if (wVideoPrio >= m_wVideoThreshold) {
     if (m_pVideoDev != nullptr && m_pVideoOwner != pDevice) {
-      if (m_pVideoOwner != nullptr) m_pVideoDev->DeactivateDevice(m_pVideoOwner);
-      m_pVideoDev->ActivateDevice(pDevice);
-      m_pVideoOwner = pDevice;
-      pDevice->EventProc(QX_MC_VIDEOGIVEN, nullptr);
+      GiveMixer(*m_pVideoDev, m_pVideoOwner, pDevice, QX_MC_VIDEOGIVEN);
     }
   } else if (wVideoPrio > 0) {
     return QX_ERROR_FAILED;
@@ -37,14 +53,8 @@ WORD CDevMgr::ACTIVATE(CDevice* pDevice, WORD wVideoPrio, WORD wSoundPrio) {
 
 WORD CDevMgr::DEACTIVATE(CDevice* pDevice) {
   if (pDevice == nullptr) return QX_OK;
-  if (pDevice == m_pSoundOwner) {
-    if (m_pSoundDev != nullptr) m_pSoundDev->DeactivateDevice(pDevice);
-    m_pSoundOwner = nullptr;
-  }
-  if (pDevice == m_pVideoOwner) {
-    if (m_pVideoDev != nullptr) m_pVideoDev->DeactivateDevice(pDevice);
-    m_pVideoOwner = nullptr;
-  }
+  TakeMixer(m_pSoundDev, m_pSoundOwner, pDevice);
+  TakeMixer(m_pVideoDev, m_pVideoOwner, pDevice);
   RemoveHistoryEntry(pDevice);
   HandBackMixers();
   return QX_OK;
@@ -70,14 +80,10 @@ void CDevMgr::HandBackMixers() {
     auto* entry = static_cast<CLRUobj*>(m_History.GetNext(position));
     CDevice* device = entry->m_pDevice;
     if (entry->m_wSoundPrio != 0 && m_pSoundDev != nullptr && m_pSoundOwner == nullptr) {
-      m_pSoundOwner = device;
-      m_pSoundDev->ActivateDevice(device);
-      device->EventProc(QX_MC_SOUNDGIVEN, nullptr);
+      GiveMixer(*m_pSoundDev, m_pSoundOwner, device, QX_MC_SOUNDGIVEN);
     }
     if (entry->m_wVideoPrio != 0 && m_pVideoDev != nullptr && m_pVideoOwner == nullptr) {
-      m_pVideoOwner = device;
-      m_pVideoDev->ActivateDevice(device);
-      device->EventProc(QX_MC_VIDEOGIVEN, nullptr);
+      GiveMixer(*m_pVideoDev, m_pVideoOwner, device, QX_MC_VIDEOGIVEN);
     }
   }
 }

@@ -1,16 +1,9 @@
 #include "devmgr/testkit/devmgr_fixture.h"
 
 #include "config/orvcfg.h"
+#include "devmgr/devcfg/stored_items.h"
 
 namespace orv::testkit {
-
-namespace {
-
-std::string KeyPath(const std::string& key, const char* item) {
-  return "\\software\\orv\\" + key + "\\" + item;
-}
-
-}  // namespace
 
 void DevMgrTest::SetUp() {
   HeadlessSessionTest::SetUp();
@@ -34,9 +27,9 @@ void DevMgrTest::ReleaseDriver() {
 
 void DevMgrTest::WriteDeviceKey(const std::string& key, std::optional<std::string> name,
                                 std::optional<std::string> fileName, std::optional<WORD> unit) {
-  if (name) WriteString(KeyPath(key, "name"), *name);
-  if (fileName) WriteString(KeyPath(key, "filename"), *fileName);
-  if (unit) WriteWord(KeyPath(key, "unit"), *unit);
+  ASSERT_EQ(orv::testkit::WriteDeviceKey(key, std::move(name), std::move(fileName), unit),
+            CONFIG_OK)
+      << key;
 }
 
 CDevMgr& DevMgrTest::CreateManager() {
@@ -47,21 +40,16 @@ CDevMgr& DevMgrTest::CreateManager() {
 
 std::optional<WORD> DevMgrTest::ReadWord(const std::string& path) {
   WORD value = 0;
-  if (CONFIGREADITEM(path.c_str(), CONFIG_WORD, &value, sizeof value) != CONFIG_OK) {
-    return std::nullopt;
-  }
+  if (devcfg::ReadWord(path, value) != devcfg::Stored::kOk) return std::nullopt;
   return value;
 }
 
 void DevMgrTest::WriteWord(const std::string& path, WORD value) {
-  ASSERT_EQ(CONFIGWRITEITEM(path.c_str(), CONFIG_WORD, &value, sizeof value), CONFIG_OK) << path;
+  ASSERT_EQ(devcfg::WriteWord(path, value), CONFIG_OK) << path;
 }
 
 void DevMgrTest::WriteString(const std::string& path, const std::string& text) {
-  ASSERT_EQ(CONFIGWRITEITEM(path.c_str(), CONFIG_STRING, text.c_str(),
-                            static_cast<WORD>(text.size())),
-            CONFIG_OK)
-      << path;
+  ASSERT_EQ(devcfg::WriteText(path, text.c_str()), CONFIG_OK) << path;
 }
 
 }  // namespace orv::testkit

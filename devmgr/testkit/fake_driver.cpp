@@ -220,9 +220,7 @@ QXPROC ProcFor(int slot, WORD id, const FakeDescriptor& descriptor) {
   const ProcTable& table = tables[static_cast<std::size_t>(slot)];
   if (id == QX_FN_SCANFIRST && descriptor.scan_takes_path) return table[kScanPathProc];
   if (id == QX_FN_RECORD && descriptor.record_without_device) return table[kDeviceLessRecordProc];
-  // An id beyond the known ones is listed with the escape's procedure: it is there, but
-  // nothing should call it.
-  return id < kIdCount ? table[id] : table[QX_FN_ESCAPE];
+  return table.at(id);
 }
 
 int TakeSlot(Device& device) {
@@ -312,8 +310,7 @@ WORD Disable(QXDESC* desc) {
   owner->record = nullptr;
   owner->open = false;
   GiveSlotBack(*owner);
-  auto answer = owner->answers.find(QX_ORDINAL_DISABLE);
-  return answer != owner->answers.end() ? answer->second : WORD{QX_OK};
+  return Answer(*owner, call);
 }
 
 class Control final : public FakeDriverControl {
@@ -389,10 +386,6 @@ public:
   QXDEVICE* DeviceRecord(const std::string& name) const override {
     const Device* device = FindDevice(name);
     return device != nullptr ? device->record : nullptr;
-  }
-  QXNOTIFYPROC NotifyProc(const std::string& name) const override {
-    const Device* device = FindDevice(name);
-    return device != nullptr ? device->notify : nullptr;
   }
   bool IsOpen(const std::string& name) const override {
     const Device* device = FindDevice(name);

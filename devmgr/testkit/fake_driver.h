@@ -98,8 +98,8 @@ public:
   // 0 refuses the name). fill: what it answers when filling.
   virtual void SetEnable(const std::string& name, std::optional<WORD> size, WORD fill) = 0;
   virtual void SetDescriptor(const std::string& name, const FakeDescriptor& descriptor) = 0;
-  // The ids the function table lists, in table order (default: every id 0 to 23). Read at the
-  // next enable; to change a live table patch Descriptor(name) directly.
+  // The ids the function table lists, in table order (default: every id 0 to 23; none above
+  // 23). Read at the next enable; to change a live table patch Descriptor(name) directly.
   virtual void SetFunctions(const std::string& name, std::vector<WORD> ids) = 0;
 
   // ---- answers
@@ -125,6 +125,25 @@ public:
     for (const FakeCall& call : Calls(name)) ids.push_back(call.id);
     return ids;
   }
+  // The device's calls of one id, in order.
+  std::vector<FakeCall> Calls(const std::string& name, WORD id) const {
+    std::vector<FakeCall> calls;
+    for (const FakeCall& call : Calls(name)) {
+      if (call.id == id) calls.push_back(call);
+    }
+    return calls;
+  }
+  int CountCalls(const std::string& name, WORD id) const {
+    return static_cast<int>(Calls(name, id).size());
+  }
+  // The device of every call of one id, whichever device it went to, in order.
+  std::vector<std::string> DevicesCalled(WORD id) const {
+    std::vector<std::string> devices;
+    for (const FakeCall& call : AllCalls()) {
+      if (call.id == id) devices.push_back(call.device);
+    }
+    return devices;
+  }
   // The escape codes the device received, QX_ESC_QUERYCOMMAND included.
   std::vector<WORD> EscapeCodes(const std::string& name) const {
     std::vector<WORD> codes;
@@ -134,11 +153,10 @@ public:
     return codes;
   }
 
-  // The descriptor the device was enabled with (null before or after disable), the device
-  // record of its last open, and the notify procedure that open received.
+  // The descriptor the device was enabled with (null before or after disable), and the device
+  // record of its last open.
   virtual QXDESC* Descriptor(const std::string& name) const = 0;
   virtual QXDEVICE* DeviceRecord(const std::string& name) const = 0;
-  virtual QXNOTIFYPROC NotifyProc(const std::string& name) const = 0;
   // Between a successful open and the close.
   virtual bool IsOpen(const std::string& name) const = 0;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "devmgr/dev_callbacks.h"
@@ -47,6 +48,13 @@ public:
     return on_key ? on_key(keys.back()) : answer;
   }
 
+  // The key codes received, in order.
+  std::vector<WORD> Codes() const {
+    std::vector<WORD> codes;
+    for (const DeviceCallback& key : keys) codes.push_back(key.code);
+    return codes;
+  }
+
   std::vector<DeviceCallback> keys;
   DeviceCallbackHandler on_key;
   DWORD answer = 0;
@@ -54,5 +62,23 @@ public:
 protected:
   void OnDraw(CDC*) override {}
 };
+
+// (code, lParam) of a callback.
+struct Code {
+  WORD code;
+  DWORD_PTR lParam;
+  bool operator==(const Code&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Code& code) {
+  return out << "{" << code.code << ", 0x" << std::hex << code.lParam << std::dec << "}";
+}
+
+// The codes the module received with their lParam, in order.
+inline std::vector<Code> Codes(const FakeModule& module) {
+  std::vector<Code> codes;
+  for (const DeviceCallback& call : module.calls) codes.push_back({call.code, call.lParam});
+  return codes;
+}
 
 }  // namespace orv::testkit

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,24 +17,14 @@
 namespace {
 
 using orv::testkit::CdDeviceTest;
+using orv::testkit::ClassOf;
 using orv::testkit::Code;
 using orv::testkit::Codes;
 using orv::testkit::Disc;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeModule;
-using orv::testkit::kFakeDriverFile;
+using orv::testkit::HasLine;
 using orv::testkit::StateEvent;
-
-std::string ClassOf(CDevice* device) {
-  return device != nullptr ? device->GetRuntimeClass()->m_lpszClassName : "<none>";
-}
-
-bool Called(orv::testkit::FakeDriverControl& driver, const std::string& name, WORD id) {
-  for (const FakeCall& call : driver.Calls(name)) {
-    if (call.id == id) return true;
-  }
-  return false;
-}
 
 const Disc kAudioDisc{QX_CD_AUDIO, 12, "Night Drive", "The Lamps", {0, 0, 47, 11}, 'E', 0xC0FFEE};
 
@@ -77,10 +68,7 @@ TEST_F(CdDeviceTest, OpenReadsTheVolumeInformationIntoAZeroedRecordOfTheDriversS
   FakeModule module;
   ASSERT_EQ(Cd().Open(&module), QX_OK);
 
-  std::vector<FakeCall> volinfo;
-  for (const FakeCall& call : Driver().Calls("cd")) {
-    if (call.id == QX_FN_VOLINFO) volinfo.push_back(call);
-  }
+  const std::vector<FakeCall> volinfo = Driver().Calls("cd", QX_FN_VOLINFO);
   ASSERT_EQ(volinfo.size(), 2u);
   EXPECT_EQ(volinfo[0].Arg<QXVOLINFO*>(1), nullptr);
   EXPECT_EQ(volinfo[1].Arg<QXVOLINFO*>(1), Cd().GetVolInfo().GetVolInfo());
@@ -106,7 +94,7 @@ TEST_F(CdDeviceTest, OpenAnswers2WhenTheDeviceDoesNotOpen) {
   FakeModule module;
   EXPECT_EQ(Cd().Open(&module), QX_ERROR_FAILED);
   EXPECT_FALSE(Cd().IsOpen());
-  EXPECT_FALSE(Called(Driver(), "cd", QX_FN_VOLINFO));
+  EXPECT_EQ(Driver().CountCalls("cd", QX_FN_VOLINFO), 0);
 }
 
 TEST_F(CdDeviceTest, VolumeInformationFailures) {
@@ -293,7 +281,7 @@ TEST_F(CdDeviceTest, OperationsGoToTheOpenDeviceOfTheDiscsKindOnly) {
         EXPECT_EQ(result, QX_OK);
         EXPECT_TRUE(Driver().AllCalls().empty());
       } else {
-        EXPECT_TRUE(Called(Driver(), drivers[type], served->second));
+        EXPECT_GT(Driver().CountCalls(drivers[type], served->second), 0);
       }
     }
     DeleteManager();
@@ -344,8 +332,6 @@ TEST_F(CdDeviceTest, PlayingOfTheGenericDeviceFollowsThePlay) {
   };
   FakeModule module;
   OpenDisc(kAudioDisc, module);
-  Probe probe(kFakeDriverFile, manager());
-  char name[QX_NAME_BUFFER] = "cd_probe";
   Driver().SetFunctions("cd_probe", {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_VOLINFO});
   Driver().SetHandler("cd_probe", QX_FN_VOLINFO, [](const FakeCall& call) -> WORD {
     auto* record = call.Arg<QXVOLINFO*>(1);
@@ -353,7 +339,8 @@ TEST_F(CdDeviceTest, PlayingOfTheGenericDeviceFollowsThePlay) {
     *record = orv::testkit::VolInfoRecord(kAudioDisc);
     return QX_OK;
   });
-  ASSERT_EQ(probe.ENABLE(name, 0), QX_OK);
+  const std::unique_ptr<Probe> enabled = EnableDevice<Probe>("cd_probe");
+  Probe& probe = *enabled;
   ASSERT_EQ(probe.Open(&module), QX_OK);
   ASSERT_EQ(probe.CLOSECD(), QX_OK);
   // The audio device is open already: OPENCD gives it the probe's module too.
@@ -405,7 +392,7 @@ TEST_F(CdDeviceTest, SlotsAreForwardedToTheOpenDevice) {
   WriteWord("\\users\\default\\orv\\recording\\status", 1);
   EXPECT_EQ(Cd().Record("C:\\REC\\000001.MPG"), QX_OK);
   EXPECT_EQ(ReadWord("\\users\\default\\orv\\recording\\status"), WORD{0});
-  EXPECT_TRUE(Called(Driver(), "video", QX_FN_RECORD));
+  EXPECT_GT(Driver().CountCalls("video", QX_FN_RECORD), 0);
   EXPECT_TRUE(Cd().ISRECORDING());
 
   Driver().ClearCalls();
@@ -413,7 +400,7 @@ TEST_F(CdDeviceTest, SlotsAreForwardedToTheOpenDevice) {
   EXPECT_EQ(Driver().EscapeCodes("cd_video"),
             (std::vector<WORD>{QX_ESC_QUERYCOMMAND, QX_ESC_SETVOLUME}));
   Cd().HideVideo();
-  EXPECT_TRUE(Called(Driver(), "cd_video", QX_FN_SETVIDEORECT));
+  EXPECT_GT(Driver().CountCalls("cd_video", QX_FN_SETVIDEORECT), 0);
 }
 
 TEST_F(CdDeviceTest, StateEventsBecomeModuleCodes1And2) {

@@ -11,6 +11,8 @@
 
 #include "devmgr/dev_obj/record_memory.h"
 #include "devmgr/tests/cd_fixture.h"
+#include "devmgr/testkit/fake_records.h"
+#include "devmgr/testkit/fake_scan.h"
 
 namespace {
 
@@ -20,28 +22,12 @@ using orv::testkit::CdDeviceTest;
 using orv::testkit::EnumRecord;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeModule;
-using orv::testkit::RecordScan;
-using orv::testkit::ScriptRecordScan;
+using orv::testkit::FakeScan;
+using orv::testkit::HasLine;
+using orv::testkit::LinesStartingWith;
+using orv::testkit::ScriptScan;
 using orv::testkit::StateEvent;
 using orv::testkit::VideoTrack;
-
-std::vector<FakeCall> CallsOf(orv::testkit::FakeDriverControl& driver, const std::string& name,
-                              WORD id) {
-  std::vector<FakeCall> calls;
-  for (const FakeCall& call : driver.Calls(name)) {
-    if (call.id == id) calls.push_back(call);
-  }
-  return calls;
-}
-
-// The lines of the trace that start with the prefix.
-std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> found;
-  for (const std::string& line : lines) {
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  }
-  return found;
-}
 
 // ---- play and show
 
@@ -53,7 +39,7 @@ TEST_F(CdDeviceTest, AudioPlayIsPlayingUntilTheDriverFailsOrTheEndComes) {
   tracks.Add(static_cast<QXTRACK*>(AllocRecord(sizeof(QXAUDIOTRACK))));
 
   EXPECT_EQ(Audio().PLAY(&tracks), QX_OK);
-  const std::vector<FakeCall> plays = CallsOf(Driver(), "cd_audio", QX_FN_PLAY);
+  const std::vector<FakeCall> plays = Driver().Calls("cd_audio", QX_FN_PLAY);
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].Arg<QXTRCKLST*>(1), tracks.GETLIST());
   EXPECT_TRUE(Audio().ISPLAYING());
@@ -136,7 +122,7 @@ TEST_F(CdDeviceTest, PhotoShowIsPlayingUnlessTheDriverFails) {
   ASSERT_EQ(Photo().Open(&module), QX_OK);
   QXTRACK track{};
   EXPECT_EQ(Photo().SHOW(&track), QX_OK);
-  const std::vector<FakeCall> shows = CallsOf(Driver(), "cd_photo", QX_FN_SHOW);
+  const std::vector<FakeCall> shows = Driver().Calls("cd_photo", QX_FN_SHOW);
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0].Arg<QXTRACK*>(1), &track);
   EXPECT_TRUE(Photo().ISPLAYING());
@@ -174,12 +160,13 @@ TEST_F(CdDeviceTest, AudioScanPutsTheDiscIdIntoTheFirstRecordAndScanningTwiceDou
                                    AudioTrack(3, "Three")};
   // What the first record held when the driver was asked to fill it.
   DWORD idSeen = 0;
-  RecordScan scan;
+  FakeScan scan;
   scan.size = sizeof(QXAUDIOTRACK);
   scan.records = disc;
-  ScriptRecordScan(Driver(), "cd_audio", scan, false, [&idSeen](const BYTE* record) {
-    idSeen = reinterpret_cast<const QXTRACK*>(record)->dDiscId;
-  });
+  scan.before_first = [&idSeen](const FakeCall&, const BYTE* record) {
+    if (record != nullptr) idSeen = reinterpret_cast<const QXTRACK*>(record)->dDiscId;
+  };
+  ScriptScan(Driver(), "cd_audio", scan);
 
   CTrackList tracks;
   ASSERT_EQ(Audio().SCAN(&tracks), QX_OK);
@@ -196,7 +183,7 @@ TEST_F(CdDeviceTest, AudioScanPutsTheDiscIdIntoTheFirstRecordAndScanningTwiceDou
 
 struct ScanFailure {
   const char* what;
-  RecordScan scan;
+  FakeScan scan;
   WORD expected;
   WORD tracks;  // in the list afterwards, which held one
 };
@@ -220,7 +207,7 @@ TEST_F(CdDeviceTest, TrackScanFailuresKeepWhatTheListHad) {
     SCOPED_TRACE(c.what);
     CTrackList tracks;
     tracks.Add(static_cast<QXTRACK*>(AllocRecord(sizeof(QXVIDEOTRACK))));
-    ScriptRecordScan(Driver(), "cd_video", c.scan);
+    ScriptScan(Driver(), "cd_video", c.scan);
     EXPECT_EQ(Video().SCAN(&tracks), c.expected);
     EXPECT_EQ(tracks.GETMAXTRACKS(), c.tracks);
   }
@@ -229,8 +216,8 @@ TEST_F(CdDeviceTest, TrackScanFailuresKeepWhatTheListHad) {
 TEST_F(CdDeviceTest, ADriverWithoutScanNextDeliversOnlyTheFirstTrack) {
   Driver().SetFunctions("cd_video", {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_SCANFIRST});
   BuildAll();
-  ScriptRecordScan(Driver(), "cd_video",
-                   {sizeof(QXVIDEOTRACK), {VideoTrack(1, "a"), VideoTrack(2, "b")}});
+  ScriptScan(Driver(), "cd_video",
+             {sizeof(QXVIDEOTRACK), {VideoTrack(1, "a"), VideoTrack(2, "b")}});
   CTrackList tracks;
   EXPECT_EQ(Video().SCAN(&tracks), QX_OK);
   EXPECT_EQ(tracks.GETMAXTRACKS(), 1);
@@ -238,13 +225,13 @@ TEST_F(CdDeviceTest, ADriverWithoutScanNextDeliversOnlyTheFirstTrack) {
 
 TEST_F(CdDeviceTest, PhotoScanWritesItsTraceLines) {
   BuildAll();
-  ScriptRecordScan(Driver(), "cd_photo",
-                   {sizeof(QXVIDEOTRACK), {VideoTrack(1, "IMG0001.PCD"), VideoTrack(2, "IMG0002.PCD")}});
+  ScriptScan(Driver(), "cd_photo",
+             {sizeof(QXVIDEOTRACK), {VideoTrack(1, "IMG0001.PCD"), VideoTrack(2, "IMG0002.PCD")}});
   CTrackList tracks;
   trace_.Clear();
   ASSERT_EQ(Photo().SCAN(&tracks), QX_OK);
   EXPECT_EQ(tracks.GETMAXTRACKS(), 2);
-  EXPECT_EQ(LinesWith(trace_.lines(), "Dev-Mgr: CDevPhotoCD::"),
+  EXPECT_EQ(LinesStartingWith(trace_.lines(), "Dev-Mgr: CDevPhotoCD::"),
             (std::vector<std::string>{
                 "Dev-Mgr: CDevPhotoCD::Scan():Start", "Dev-Mgr: CDevPhotoCD::ScanFirst():Size 410",
                 "Dev-Mgr: CDevPhotoCD::ScanFirst():Start", "Dev-Mgr: CDevPhotoCD::ScanFirst():End",
@@ -254,9 +241,10 @@ TEST_F(CdDeviceTest, PhotoScanWritesItsTraceLines) {
 
 TEST_F(CdDeviceTest, DataScanWrapsEachFileOfTheDirectory) {
   BuildAll();
-  ScriptRecordScan(Driver(), "enumfile",
-                   {sizeof(QXENUM), {EnumRecord("A", "E:\\A.TXT"), EnumRecord("B", "E:\\B.TXT")}},
-                   true);
+  ScriptScan(Driver(), "enumfile",
+             {.size = sizeof(QXENUM),
+              .records = {EnumRecord("A", "E:\\A.TXT"), EnumRecord("B", "E:\\B.TXT")},
+              .path = true});
   CFileList files;
   char path[] = "E:\\";
   trace_.Clear();
@@ -266,12 +254,12 @@ TEST_F(CdDeviceTest, DataScanWrapsEachFileOfTheDirectory) {
   EXPECT_STREQ(files.GetFileAt(1)->GETENUM()->szPath, "E:\\B.TXT");
   EXPECT_EQ(files.GetFileAt(1)->GETKEY(), 1);
   // Function 9 in its directory form, the path each time.
-  const std::vector<FakeCall> first = CallsOf(Driver(), "enumfile", QX_FN_SCANFIRST);
+  const std::vector<FakeCall> first = Driver().Calls("enumfile", QX_FN_SCANFIRST);
   ASSERT_EQ(first.size(), 2u);
   EXPECT_STREQ(first[0].Arg<const char*>(1), "E:\\");
   EXPECT_EQ(first[0].Arg<void*>(2), nullptr);
   EXPECT_EQ(first[1].Arg<const char*>(1), path);
-  EXPECT_EQ(LinesWith(trace_.lines(), "Dev-Mgr: CDevDataCD::"),
+  EXPECT_EQ(LinesStartingWith(trace_.lines(), "Dev-Mgr: CDevDataCD::"),
             (std::vector<std::string>{
                 "Dev-Mgr: CDevDataCD::Scan():Start", "Dev-Mgr: CDevDataCD::ScanFirst():Size 308",
                 "Dev-Mgr: CDevDataCD::ScanFirst():Start", "Dev-Mgr: CDevDataCD::ScanFirst():End",
@@ -279,7 +267,8 @@ TEST_F(CdDeviceTest, DataScanWrapsEachFileOfTheDirectory) {
                 "Dev-Mgr: CDevDataCD::ScanNext():Start"}));
 
   // A second scan adds to the list.
-  ScriptRecordScan(Driver(), "enumfile", {sizeof(QXENUM), {EnumRecord("C", "E:\\C.TXT")}}, true);
+  ScriptScan(Driver(), "enumfile",
+             {.size = sizeof(QXENUM), .records = {EnumRecord("C", "E:\\C.TXT")}, .path = true});
   ASSERT_EQ(Data().Scan(&files, path), QX_OK);
   EXPECT_EQ(files.GetSize(), 3);
 }
@@ -314,15 +303,18 @@ TEST_F(CdDeviceTest, DataScanRefusesWhatCannotHoldAFileRecord) {
   CFileList files;
   {
     SCOPED_TRACE("a size below the record");
-    ScriptRecordScan(Driver(), "enumfile", {sizeof(QXENUM) - 1, {EnumRecord("A", "E:\\A")}},
-                     true);
+    ScriptScan(Driver(), "enumfile",
+               {.size = sizeof(QXENUM) - 1, .records = {EnumRecord("A", "E:\\A")}, .path = true});
     EXPECT_EQ(Data().Scan(&files, path), QX_ERROR_FAILED);
-    EXPECT_TRUE(CallsOf(Driver(), "enumfile", QX_FN_SCANFIRST).size() == 1);
+    EXPECT_TRUE(Driver().Calls("enumfile", QX_FN_SCANFIRST).size() == 1);
   }
   {
     SCOPED_TRACE("the first step fails");
-    ScriptRecordScan(Driver(), "enumfile",
-                     {sizeof(QXENUM), {EnumRecord("A", "E:\\A")}, QX_ERROR_FAILED}, true);
+    ScriptScan(Driver(), "enumfile",
+               {.size = sizeof(QXENUM),
+                .records = {EnumRecord("A", "E:\\A")},
+                .first_answer = QX_ERROR_FAILED,
+                .path = true});
     EXPECT_EQ(Data().Scan(&files, path), QX_ERROR_FAILED);
   }
   EXPECT_EQ(files.GetSize(), 0);
@@ -474,7 +466,7 @@ TEST_F(CdMixerTest, EachDeviceIsInItsMixersWhileOpen) {
       const bool in = std::find_if(c.selects.begin(), c.selects.end(), [&](const char* name) {
                         return std::string(name) == mixer;
                       }) != c.selects.end();
-      const std::vector<FakeCall> selects = CallsOf(Driver(), mixer, QX_FN_SELECTDEVICE);
+      const std::vector<FakeCall> selects = Driver().Calls(mixer, QX_FN_SELECTDEVICE);
       ASSERT_EQ(selects.size(), in ? 1u : 0u) << mixer;
       if (in) {
         EXPECT_EQ(selects[0].Arg<QXDEVICE*>(0), Driver().DeviceRecord(mixer));
@@ -484,14 +476,14 @@ TEST_F(CdMixerTest, EachDeviceIsInItsMixersWhileOpen) {
     Driver().ClearCalls();
     ASSERT_EQ(device.Close(), QX_OK);
     for (const char* mixer : c.selects) {
-      const std::vector<FakeCall> unselects = CallsOf(Driver(), mixer, QX_FN_UNSELECTDEVICE);
+      const std::vector<FakeCall> unselects = Driver().Calls(mixer, QX_FN_UNSELECTDEVICE);
       ASSERT_EQ(unselects.size(), 1u) << mixer;
       EXPECT_EQ(unselects[0].Arg<QXDEVICE*>(1), device.GetDeviceRecord());
     }
     // Closed, it leaves no mixer again.
     Driver().ClearCalls();
     device.Close();
-    EXPECT_TRUE(CallsOf(Driver(), "sound", QX_FN_UNSELECTDEVICE).empty());
+    EXPECT_TRUE(Driver().Calls("sound", QX_FN_UNSELECTDEVICE).empty());
   }
 }
 
@@ -511,11 +503,11 @@ TEST_F(CdMixerTest, RecordingGoesThroughTheMixerWithStatus0) {
       EXPECT_FALSE(device.ISRECORDING());
       continue;
     }
-    const std::vector<FakeCall> records = CallsOf(Driver(), c.recorder, QX_FN_RECORD);
+    const std::vector<FakeCall> records = Driver().Calls(c.recorder, QX_FN_RECORD);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Arg<QXDEVICE*>(0), Driver().DeviceRecord(c.recorder));
     EXPECT_STREQ(records[0].Arg<const char*>(1), "C:\\ORV\\REC\\000007.WAV");
-    EXPECT_TRUE(CallsOf(Driver(), c.device, QX_FN_RECORD).empty());
+    EXPECT_TRUE(Driver().Calls(c.device, QX_FN_RECORD).empty());
     EXPECT_EQ(ReadWord(status), WORD{0});
     EXPECT_TRUE(device.ISRECORDING());
   }
@@ -527,10 +519,10 @@ TEST_F(CdMixerTest, WithoutMixersTheDevicesRecordThemselves) {
   EXPECT_EQ(Audio().Record("a.wav"), QX_ERROR_NOTSUPPORTED);
   EXPECT_FALSE(Audio().ISRECORDING());
   EXPECT_EQ(Video().Record("v.mpg"), QX_OK);
-  EXPECT_EQ(CallsOf(Driver(), "cd_video", QX_FN_RECORD).size(), 1u);
+  EXPECT_EQ(Driver().CountCalls("cd_video", QX_FN_RECORD), 1);
   EXPECT_TRUE(Video().ISRECORDING());
   EXPECT_EQ(Photo().Record("p.bmp"), QX_OK);
-  EXPECT_EQ(CallsOf(Driver(), "cd_photo", QX_FN_RECORD).size(), 1u);
+  EXPECT_EQ(Driver().CountCalls("cd_photo", QX_FN_RECORD), 1);
   // Opening selects into no mixer and does not fail for it.
   FakeModule module;
   EXPECT_EQ(Video().Open(&module), QX_OK);

@@ -29,17 +29,8 @@ public:
   void SetPlaying() { m_bPlaying = 1; }
 };
 
-class DeviceTest : public DevMgrTest {
-protected:
-  // A device of the fake driver, enabled with `name`.
-  std::unique_ptr<PlayingDevice> Enabled(const std::string& name, CDevMgr* manager = nullptr) {
-    auto device = std::make_unique<PlayingDevice>(kFakeDriverFile, manager);
-    char buffer[QX_NAME_BUFFER] = {};
-    name.copy(buffer, sizeof buffer - 1);
-    EXPECT_EQ(device->ENABLE(buffer, 3), QX_OK);
-    return device;
-  }
-};
+// The devices are made here, without a manager.
+using DeviceTest = DevMgrTest;
 
 TEST_F(DeviceTest, EnableQueriesThenSizesThenFillsAndBindsByOrdinal) {
   // The query writes the driver's own name; both enable calls receive it.
@@ -146,7 +137,7 @@ TEST_F(DeviceTest, DestructionClosesDisablesAndFreesTheLibrary) {
   const int usage = GetModuleUsage(driver);
   FakeModule module;
   {
-    auto device = Enabled("radio");
+    auto device = EnableDevice("radio");
     EXPECT_EQ(GetModuleUsage(driver), usage + 1);
     ASSERT_EQ(device->Open(&module), QX_OK);
     Driver().ClearCalls();
@@ -158,7 +149,7 @@ TEST_F(DeviceTest, DestructionClosesDisablesAndFreesTheLibrary) {
 TEST_F(DeviceTest, ADeviceThatCannotCloseStillGivesItsClaimBackWhenItGoes) {
   Driver().SetDescriptor("tv", FakeDescriptor().WithClass(QXDEV_TV_ANALOG));
   Driver().SetFunctions("tv", {QX_FN_OPEN, QX_FN_ESCAPE});
-  auto tv = Enabled("tv");
+  auto tv = EnableDevice("tv");
   FakeModule module;
   ASSERT_EQ(tv->Open(&module), QX_OK);
   EXPECT_EQ(tv->Close(), QX_ERROR_NOTSUPPORTED);
@@ -170,13 +161,13 @@ TEST_F(DeviceTest, ADeviceThatCannotCloseStillGivesItsClaimBackWhenItGoes) {
   EXPECT_EQ(CDevice::FromDeviceRecord(record), nullptr);
   // The TV's hardware is free for the video CD.
   Driver().SetDescriptor("vcd", FakeDescriptor().WithClass(QXDEV_CD_VIDEO));
-  auto vcd = Enabled("vcd");
+  auto vcd = EnableDevice("vcd");
   EXPECT_EQ(vcd->Open(&module), QX_OK);
 }
 
 TEST_F(DeviceTest, OpenForAModuleRegistersOpensAndRoutesEvents) {
   Driver().SetDescriptor("tv", FakeDescriptor().WithClass(QXDEV_TV_ANALOG));
-  auto device = Enabled("tv");
+  auto device = EnableDevice("tv");
   FakeModule first;
   FakeModule second;
   orv::TraceCapture trace;
@@ -216,7 +207,7 @@ TEST_F(DeviceTest, OpenForAModuleRegistersOpensAndRoutesEvents) {
 }
 
 TEST_F(DeviceTest, OpenWithoutAModuleIsNeverRegistered) {
-  auto device = Enabled("sound");
+  auto device = EnableDevice("sound");
   orv::TraceCapture trace;
   ASSERT_EQ(device->Open(static_cast<CDevModule*>(nullptr)), QX_OK);
   EXPECT_TRUE(device->IsOpen());
@@ -230,8 +221,8 @@ TEST_F(DeviceTest, AFailedDriverOpenLeavesNoClaimNoRoutingAndNoModule) {
   Driver().SetDescriptor("tv", FakeDescriptor().WithClass(QXDEV_TV_ANALOG));
   Driver().SetDescriptor("vcd", FakeDescriptor().WithClass(QXDEV_CD_VIDEO));
   Driver().SetAnswer("tv", QX_FN_OPEN, 6);
-  auto tv = Enabled("tv");
-  auto vcd = Enabled("vcd");
+  auto tv = EnableDevice("tv");
+  auto vcd = EnableDevice("vcd");
   FakeModule module;
   orv::TraceCapture trace;
   EXPECT_EQ(tv->Open(&module), 6);
@@ -244,7 +235,7 @@ TEST_F(DeviceTest, AFailedDriverOpenLeavesNoClaimNoRoutingAndNoModule) {
 
   // Without function 0 the claim is given back and the answer is 1.
   Driver().SetFunctions("radio", {QX_FN_CLOSE, QX_FN_ESCAPE});
-  auto radio = Enabled("radio");
+  auto radio = EnableDevice("radio");
   EXPECT_EQ(radio->Open(&module), QX_ERROR_NOTSUPPORTED);
   EXPECT_FALSE(radio->IsOpen());
 }
@@ -253,7 +244,8 @@ struct NamedEscape {
   const char* what;
   WORD (*call)(CDevice&, void*);
   WORD code;
-  bool in;  // the argument goes in (a setter) or out (a getter)
+  bool value;  // the operation takes a value
+  bool in;     // the value goes in (a setter) or out (a getter)
 };
 
 template <class T, WORD (CDevice::*Member)(T*)>
@@ -267,31 +259,32 @@ WORD Without(CDevice& device, void*) {
 
 TEST_F(DeviceTest, NamedOperationsAreEscapesBehindTheQueryCommand) {
   const NamedEscape cases[] = {
-      {"SetVolume", &With<DWORD, &CDevice::SetVolume>, QX_ESC_SETVOLUME, true},
-      {"GETVOLUME", &With<DWORD, &CDevice::GETVOLUME>, QX_ESC_SETVOLUME, false},
-      {"SETSOUND", &With<DWORD, &CDevice::SETSOUND>, QX_ESC_SETSOUND, true},
-      {"GETSOUND", &With<DWORD, &CDevice::GETSOUND>, QX_ESC_SETSOUND, false},
-      {"SETSTEREO", &With<WORD, &CDevice::SETSTEREO>, QX_ESC_STEREO, true},
-      {"GETSTEREO", &With<WORD, &CDevice::GETSTEREO>, QX_ESC_STEREO, false},
-      {"SETSATURATION", &With<WORD, &CDevice::SETSATURATION>, QX_ESC_SATURATION, true},
-      {"GETSATURATION", &With<WORD, &CDevice::GETSATURATION>, QX_ESC_SATURATION, false},
-      {"SETHUE", &With<WORD, &CDevice::SETHUE>, QX_ESC_HUE, true},
-      {"GETHUE", &With<WORD, &CDevice::GETHUE>, QX_ESC_HUE, false},
-      {"SETINTENSITY", &With<WORD, &CDevice::SETINTENSITY>, QX_ESC_INTENSITY, true},
-      {"GETINTENSITY", &With<WORD, &CDevice::GETINTENSITY>, QX_ESC_INTENSITY, false},
-      {"SETFOCUS", &With<WORD, &CDevice::SETFOCUS>, QX_ESC_FOCUS, true},
-      {"GETFOCUS", &With<WORD, &CDevice::GETFOCUS>, QX_ESC_FOCUS, false},
-      {"SETMOTIONFILTER", &With<WORD, &CDevice::SETMOTIONFILTER>, QX_ESC_MOTION, true},
-      {"NEXTTRACK", &With<WORD, &CDevice::NEXTTRACK>, QX_ESC_NEXTTRACK, false},
-      {"PREVTRACK", &With<WORD, &CDevice::PREVTRACK>, QX_ESC_PREVTRACK, false},
-      {"STARTFASTPLAY", &With<int, &CDevice::STARTFASTPLAY>, QX_ESC_STARTFASTPLAY, true},
-      {"UPDATESTATION", &With<QXSTATION, &CDevice::UPDATESTATION>, QX_ESC_UPDATESTATION, true},
-      {"STOPTRACK", &Without<&CDevice::STOPTRACK>, QX_ESC_STOP, true},
-      {"PAUSETRACK", &Without<&CDevice::PAUSETRACK>, QX_ESC_PAUSE, true},
-      {"RESUMETRACK", &Without<&CDevice::RESUMETRACK>, QX_ESC_RESUME, true},
-      {"STOPFASTPLAY", &Without<&CDevice::STOPFASTPLAY>, QX_ESC_STOPFASTPLAY, true},
+      {"SetVolume", &With<DWORD, &CDevice::SetVolume>, QX_ESC_SETVOLUME, true, true},
+      {"GETVOLUME", &With<DWORD, &CDevice::GETVOLUME>, QX_ESC_SETVOLUME, true, false},
+      {"SETSOUND", &With<DWORD, &CDevice::SETSOUND>, QX_ESC_SETSOUND, true, true},
+      {"GETSOUND", &With<DWORD, &CDevice::GETSOUND>, QX_ESC_SETSOUND, true, false},
+      {"SETSTEREO", &With<WORD, &CDevice::SETSTEREO>, QX_ESC_STEREO, true, true},
+      {"GETSTEREO", &With<WORD, &CDevice::GETSTEREO>, QX_ESC_STEREO, true, false},
+      {"SETSATURATION", &With<WORD, &CDevice::SETSATURATION>, QX_ESC_SATURATION, true, true},
+      {"GETSATURATION", &With<WORD, &CDevice::GETSATURATION>, QX_ESC_SATURATION, true, false},
+      {"SETHUE", &With<WORD, &CDevice::SETHUE>, QX_ESC_HUE, true, true},
+      {"GETHUE", &With<WORD, &CDevice::GETHUE>, QX_ESC_HUE, true, false},
+      {"SETINTENSITY", &With<WORD, &CDevice::SETINTENSITY>, QX_ESC_INTENSITY, true, true},
+      {"GETINTENSITY", &With<WORD, &CDevice::GETINTENSITY>, QX_ESC_INTENSITY, true, false},
+      {"SETFOCUS", &With<WORD, &CDevice::SETFOCUS>, QX_ESC_FOCUS, true, true},
+      {"GETFOCUS", &With<WORD, &CDevice::GETFOCUS>, QX_ESC_FOCUS, true, false},
+      {"SETMOTIONFILTER", &With<WORD, &CDevice::SETMOTIONFILTER>, QX_ESC_MOTION, true, true},
+      {"NEXTTRACK", &With<WORD, &CDevice::NEXTTRACK>, QX_ESC_NEXTTRACK, true, false},
+      {"PREVTRACK", &With<WORD, &CDevice::PREVTRACK>, QX_ESC_PREVTRACK, true, false},
+      {"STARTFASTPLAY", &With<int, &CDevice::STARTFASTPLAY>, QX_ESC_STARTFASTPLAY, true, true},
+      {"UPDATESTATION", &With<QXSTATION, &CDevice::UPDATESTATION>, QX_ESC_UPDATESTATION, true,
+       true},
+      {"STOPTRACK", &Without<&CDevice::STOPTRACK>, QX_ESC_STOP, false, true},
+      {"PAUSETRACK", &Without<&CDevice::PAUSETRACK>, QX_ESC_PAUSE, false, true},
+      {"RESUMETRACK", &Without<&CDevice::RESUMETRACK>, QX_ESC_RESUME, false, true},
+      {"STOPFASTPLAY", &Without<&CDevice::STOPFASTPLAY>, QX_ESC_STOPFASTPLAY, false, true},
   };
-  auto device = Enabled("tv");
+  auto device = EnableDevice("tv");
   Driver().SetAnswer("tv", QX_FN_ESCAPE, 12);
   for (const NamedEscape& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,18 +298,14 @@ TEST_F(DeviceTest, NamedOperationsAreEscapesBehindTheQueryCommand) {
     EXPECT_EQ(calls[0].Arg<QXDEVICE*>(0), device->GetDeviceRecord());
     EXPECT_EQ(calls[0].Arg<std::uintptr_t>(3), 0u);
     EXPECT_EQ(calls[1].Arg<WORD>(1), c.code);
-    const bool takes_value = c.call != &Without<&CDevice::STOPTRACK> &&
-                             c.call != &Without<&CDevice::PAUSETRACK> &&
-                             c.call != &Without<&CDevice::RESUMETRACK> &&
-                             c.call != &Without<&CDevice::STOPFASTPLAY>;
-    const std::uintptr_t address = takes_value ? reinterpret_cast<std::uintptr_t>(value) : 0;
+    const std::uintptr_t address = c.value ? reinterpret_cast<std::uintptr_t>(value) : 0;
     EXPECT_EQ(calls[1].Arg<std::uintptr_t>(2), c.in ? address : 0u);
     EXPECT_EQ(calls[1].Arg<std::uintptr_t>(3), c.in ? 0u : address);
   }
 }
 
 TEST_F(DeviceTest, AnEscapeNotAcknowledgedNeverReachesTheDriverAndKeepsPlaying) {
-  auto device = Enabled("cd_audio");
+  auto device = EnableDevice<PlayingDevice>("cd_audio");
   device->SetPlaying();
   Driver().SetEscapeAcknowledged("cd_audio", QX_ESC_STOP, false);
   EXPECT_EQ(device->STOPTRACK(), QX_ERROR_NOTSUPPORTED);
@@ -331,7 +320,7 @@ TEST_F(DeviceTest, AnEscapeNotAcknowledgedNeverReachesTheDriverAndKeepsPlaying) 
 
   // Without an escape entry nothing is asked at all.
   Driver().SetFunctions("remote", {QX_FN_OPEN, QX_FN_CLOSE});
-  auto remote = Enabled("remote");
+  auto remote = EnableDevice("remote");
   Driver().ClearCalls();
   EXPECT_EQ(remote->PAUSETRACK(), QX_ERROR_NOTSUPPORTED);
   EXPECT_TRUE(Driver().Calls("remote").empty());
@@ -344,7 +333,7 @@ WORD PatchedEscape(QXDEVICE*, WORD code, void*, void*) {
 }
 
 TEST_F(DeviceTest, TheFunctionIsLookedUpAtEveryCall) {
-  auto device = Enabled("sound");
+  auto device = EnableDevice("sound");
   WORD volume = 0;
   EXPECT_EQ(device->SETSTEREO(&volume), QX_OK);
   // A mixer swaps the client's escape entry: the next call reaches the new procedure.
@@ -369,7 +358,7 @@ TEST_F(DeviceTest, TheFunctionIsLookedUpAtEveryCall) {
 }
 
 TEST_F(DeviceTest, RecordWritesTheStatusAndCallsFunction19) {
-  auto device = Enabled("tv");
+  auto device = EnableDevice("tv");
   // Recording is a capability: an idle device whose driver lists 19 can record.
   EXPECT_TRUE(device->ISRECORDING());
   WriteWord("\\users\\default\\orv\\recording\\status", 5);
@@ -384,7 +373,7 @@ TEST_F(DeviceTest, RecordWritesTheStatusAndCallsFunction19) {
   EXPECT_STREQ(calls.back().Arg<const char*>(1), "C:\\ORV\\REC\\000001.AVI");
 
   Driver().SetFunctions("radio", {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE});
-  auto radio = Enabled("radio");
+  auto radio = EnableDevice("radio");
   WriteWord("\\users\\default\\orv\\recording\\status", 5);
   EXPECT_FALSE(radio->ISRECORDING());
   EXPECT_EQ(radio->Record("C:\\X.WAV"), QX_ERROR_NOTSUPPORTED);
@@ -392,17 +381,17 @@ TEST_F(DeviceTest, RecordWritesTheStatusAndCallsFunction19) {
 }
 
 TEST_F(DeviceTest, MakeTrackPassesTheDriversAnswer) {
-  auto device = Enabled("cd_video");
+  auto device = EnableDevice("cd_video");
   Driver().SetAnswer("cd_video", QX_FN_MAKETRACK, sizeof(QXVIDEOTRACK));
   EXPECT_EQ(device->MakeTrack("C:\\MOVIE.MPG", nullptr), sizeof(QXVIDEOTRACK));
   EXPECT_STREQ(Driver().Calls("cd_video").back().Arg<const char*>(1), "C:\\MOVIE.MPG");
   Driver().SetFunctions("wave", {QX_FN_OPEN});
-  auto wave = Enabled("wave");
+  auto wave = EnableDevice("wave");
   EXPECT_EQ(wave->MakeTrack("C:\\A.WAV", nullptr), QX_ERROR_NOTSUPPORTED);
 }
 
 TEST_F(DeviceTest, TheBaseEventHandlerPassesOnlyMixerAndReleaseCodes) {
-  auto device = Enabled("tv");
+  auto device = EnableDevice("tv");
   FakeModule module;
   module.answer = 17;
   EXPECT_EQ(device->EventProc(QX_MC_SOUNDGIVEN, nullptr), 0u);  // no module yet: the empty link
@@ -421,7 +410,7 @@ TEST_F(DeviceTest, TheBaseEventHandlerPassesOnlyMixerAndReleaseCodes) {
 }
 
 TEST_F(DeviceTest, TheBaseOpenForAViewDoesNothing) {
-  auto device = Enabled("remotemouse");
+  auto device = EnableDevice("remotemouse");
   orv::testkit::FakeView view;
   Driver().ClearCalls();
   EXPECT_EQ(device->Open(&view), QX_OK);

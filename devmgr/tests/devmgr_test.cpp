@@ -10,7 +10,6 @@
 
 #include "config/orvcfg.h"
 #include "devmgr/testkit/devmgr_fixture.h"
-#include "platform/kernel/lstr.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
 
@@ -26,25 +25,6 @@ const char* const kEveryKey[] = {"sound",    "video",    "vtext", "tv",    "cd_a
                                  "cd_video", "cd_photo", "enumfile", "cd", "radio",
                                  "phone",    "wave",     "remotemouse", "internet"};
 
-// A plain device of the fake driver, enabled with `name` (the routing and the idle pump do not
-// care which class a device has, nor whether the manager filed it).
-std::unique_ptr<CDevice> PlainDevice(const char* name, CDevMgr* manager) {
-  auto device = std::make_unique<CDevice>(orv::testkit::kFakeDriverFile, manager);
-  char buffer[QX_NAME_BUFFER] = {};
-  lstrcpyn(buffer, name, sizeof buffer);
-  EXPECT_EQ(device->ENABLE(buffer, 0), QX_OK) << name;
-  return device;
-}
-
-// The device names in the order the driver first heard of them.
-std::vector<std::string> QueryOrder(const std::vector<FakeCall>& calls) {
-  std::vector<std::string> names;
-  for (const FakeCall& call : calls) {
-    if (call.id == QX_ORDINAL_QUERY) names.push_back(call.device);
-  }
-  return names;
-}
-
 TEST_F(DevMgrTest, EveryConfiguredKeyIsEnabledInItsOrderAndFiled) {
   // Written in another order: the manager keeps its own.
   for (auto key = std::rbegin(kEveryKey); key != std::rend(kEveryKey); ++key) WriteDeviceKey(*key);
@@ -52,7 +32,7 @@ TEST_F(DevMgrTest, EveryConfiguredKeyIsEnabledInItsOrderAndFiled) {
 
   // Everything but the internet placeholder was queried and enabled, in the fixed order.
   std::vector<std::string> expected(std::begin(kEveryKey), std::end(kEveryKey) - 1);
-  EXPECT_EQ(QueryOrder(Driver().AllCalls()), expected);
+  EXPECT_EQ(Driver().DevicesCalled(QX_ORDINAL_QUERY), expected);
   EXPECT_TRUE(Driver().Calls("internet").empty());
 
   const struct {
@@ -170,9 +150,9 @@ TEST_F(DevMgrTest, AMixerThatDoesNotOpenIsNoMixer) {
 }
 
 TEST_F(DevMgrTest, EventsGoToTheModuleOfTheDeviceThatSentThem) {
-  CDevMgr& manager = CreateManager();
-  std::unique_ptr<CDevice> tv = PlainDevice("tv", &manager);
-  std::unique_ptr<CDevice> radio = PlainDevice("radio", &manager);
+  CreateManager();
+  std::unique_ptr<CDevice> tv = EnableDevice("tv");
+  std::unique_ptr<CDevice> radio = EnableDevice("radio");
   FakeModule tvModule;
   FakeModule radioModule;
   tvModule.answer = 21;
@@ -231,8 +211,8 @@ protected:
 };
 
 TEST_F(IdleTest, AnIdlePollRunsTheMessageQueueInsideTheDriverCall) {
-  CDevMgr& manager = CreateManager();
-  std::unique_ptr<CDevice> tv = PlainDevice("tv", &manager);
+  CreateManager();
+  std::unique_ptr<CDevice> tv = EnableDevice("tv");
   FakeModule module;
   ASSERT_EQ(tv->Open(&module), QX_OK);
   std::vector<int> seen;
@@ -253,8 +233,8 @@ TEST_F(IdleTest, AnIdlePollRunsTheMessageQueueInsideTheDriverCall) {
 }
 
 TEST_F(IdleTest, AStopRequestEndsTheOperationAtItsNextPollOnce) {
-  CDevMgr& manager = CreateManager();
-  std::unique_ptr<CDevice> tv = PlainDevice("tv", &manager);
+  CreateManager();
+  std::unique_ptr<CDevice> tv = EnableDevice("tv");
   FakeModule module;
   ASSERT_EQ(tv->Open(&module), QX_OK);
   std::vector<DWORD> answers;
@@ -343,13 +323,10 @@ TEST_F(DevMgrTest, ShutdownOrderOpenDevicesCloseWhileTheMixersAreStillOpen) {
   EXPECT_LT(position("sound", QX_FN_CLOSE), position("sound", QX_ORDINAL_DISABLE));
   EXPECT_LT(position("video", QX_FN_CLOSE), position("video", QX_ORDINAL_DISABLE));
   // The devices go the last made first, each open one closed before it is disabled.
-  std::vector<std::string> disabled;
-  for (const FakeCall& call : calls) {
-    if (call.id == QX_ORDINAL_DISABLE) disabled.push_back(call.device);
-  }
-  EXPECT_EQ(disabled, (std::vector<std::string>{"remotemouse", "wave", "phone", "radio", "cd",
-                                                "enumfile", "cd_photo", "cd_video", "cd_audio",
-                                                "tv", "vtext", "sound", "video"}));
+  EXPECT_EQ(Driver().DevicesCalled(QX_ORDINAL_DISABLE),
+            (std::vector<std::string>{"remotemouse", "wave", "phone", "radio", "cd", "enumfile",
+                                      "cd_photo", "cd_video", "cd_audio", "tv", "vtext", "sound",
+                                      "video"}));
   EXPECT_LT(position("tv", QX_FN_CLOSE), position("tv", QX_ORDINAL_DISABLE));
   EXPECT_LT(position("wave", QX_FN_CLOSE), position("wave", QX_ORDINAL_DISABLE));
   // Nothing routes to the deleted devices any more.

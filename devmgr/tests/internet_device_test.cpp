@@ -20,10 +20,8 @@ class InternetDeviceTest : public DevMgrTest {
 protected:
   CDevInternet& Build(const std::string& fileName) {
     WriteDeviceKey("internet", "internet", fileName);
-    CDevice* device = CreateManager().GETDEVINFO("internet");
-    EXPECT_NE(device, nullptr);
-    EXPECT_TRUE(device != nullptr && device->IsKindOf(RUNTIME_CLASS(CDevInternet)));
-    return *static_cast<CDevInternet*>(device);
+    CreateManager();
+    return Filed<CDevInternet>("internet");
   }
 };
 

@@ -1,22 +1,20 @@
 // The session a list test runs in (a fresh home, the configuration store linked and started with
-// it), raw access to the store's items, and station records built as the drivers build them.
+// it) and raw access to the store's items. Station records are the test kit's (fake_records.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "config/orvcfg.h"
-#include "devmgr/dev_obj/record_memory.h"
-#include "devmgr/qxrecords.h"
+#include "devmgr/testkit/fake_records.h"
 #include "platform/testing/session_fixture.h"
 
 namespace orv::testing {
 
-using Bytes = std::vector<BYTE>;
+using orv::testkit::Bytes;
 using Names = std::vector<std::string>;
 
 class ListStoreTest : public SessionTest {
@@ -76,37 +74,5 @@ protected:
     return key + "\\" + std::to_string(entry) + "\\" + item;
   }
 };
-
-// A TV station record (52 bytes, name at 20) from AllocRecord.
-inline QXSTATION* NewTvStation(DWORD frequency, const char* name, WORD flags = QX_STATION_NAME,
-                               DWORD input = QX_INPUT_TUNER) {
-  auto* tv = AllocRecordAs<QXTVSTATION>();
-  tv->station = {14, 38, flags, offsetof(QXTVSTATION, sStationName), frequency, QX_TUNING_CENTRE};
-  tv->dwInputType = input;
-  std::strncpy(tv->sStationName, name, sizeof tv->sStationName - 1);
-  return &tv->station;
-}
-
-// A radio station record (46 bytes, name at 14) from AllocRecord.
-inline QXSTATION* NewRadioStation(DWORD frequency, const char* name, WORD flags = QX_STATION_NAME) {
-  auto* radio = AllocRecordAs<QXRADIOSTATION>();
-  radio->station = {14, 32, flags, offsetof(QXRADIOSTATION, sStationName), frequency, QX_TUNING_CENTRE};
-  std::strncpy(radio->sStationName, name, sizeof radio->sStationName - 1);
-  return &radio->station;
-}
-
-// The record's nSize + nExtraSize bytes.
-inline Bytes RecordBytes(const QXSTATION* station) {
-  Bytes bytes(std::size_t{station->nSize} + station->nExtraSize);
-  std::memcpy(bytes.data(), station, bytes.size());
-  return bytes;
-}
-
-// The record's bytes; the record is freed.
-inline Bytes TakeBytes(QXSTATION* station) {
-  Bytes bytes = RecordBytes(station);
-  FreeRecord(station);
-  return bytes;
-}
 
 }  // namespace orv::testing

@@ -10,35 +10,26 @@
 #include "config/orvcfg.h"
 #include "devmgr/devmgr/devmgr.h"
 #include "devmgr/testkit/devmgr_fixture.h"
-#include "platform/kernel/lstr.h"
 
 namespace {
 
+using orv::testkit::ClientNames;
 using orv::testkit::DevMgrTest;
-using orv::testkit::History;
-using Entry = orv::testkit::HistoryEntry;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeModule;
+using orv::testkit::History;
+using orv::testkit::MixerCall;
+using Entry = orv::testkit::HistoryEntry;
 
-// One mixer call: "activate tv", "deactivate radio", ...
+// The mixer's client calls: "activate tv", "deactivate radio", ...
 std::vector<std::string> MixerCalls(orv::testkit::FakeDriverControl& driver, const char* mixer,
-                                    const std::vector<std::pair<QXDEVICE*, std::string>>& clients) {
+                                    const ClientNames& clients) {
   std::vector<std::string> calls;
   for (const FakeCall& call : driver.Calls(mixer)) {
-    const char* verb = nullptr;
-    switch (call.id) {
-      case QX_FN_SELECTDEVICE: verb = "select "; break;
-      case QX_FN_UNSELECTDEVICE: verb = "unselect "; break;
-      case QX_FN_ACTIVATEDEVICE: verb = "activate "; break;
-      case QX_FN_DEACTIVATEDEVICE: verb = "deactivate "; break;
-      default: continue;
-    }
+    std::string told = MixerCall(call, clients);
+    if (told.empty()) continue;
     EXPECT_EQ(call.Arg<QXDEVICE*>(0), driver.DeviceRecord(mixer));
-    std::string client = "?";
-    for (const auto& [record, name] : clients) {
-      if (record == call.Arg<QXDEVICE*>(1)) client = name;
-    }
-    calls.push_back(verb + client);
+    calls.push_back(std::move(told));
   }
   return calls;
 }
@@ -56,10 +47,7 @@ protected:
     DevMgrTest::TearDown();
   }
   CDevice* Client(const char* name) {
-    clients_.push_back(std::make_unique<CDevice>(orv::testkit::kFakeDriverFile, manager()));
-    char buffer[QX_NAME_BUFFER] = {};
-    lstrcpyn(buffer, name, sizeof buffer);
-    EXPECT_EQ(clients_.back()->ENABLE(buffer, 0), QX_OK) << name;
+    clients_.push_back(EnableDevice(name));
     return clients_.back().get();
   }
   void Build() {
@@ -74,7 +62,7 @@ protected:
   }
   std::vector<std::string> Sound() { return MixerCalls(Driver(), "sound", Clients()); }
   std::vector<std::string> Video() { return MixerCalls(Driver(), "video", Clients()); }
-  std::vector<std::pair<QXDEVICE*, std::string>> Clients() {
+  ClientNames Clients() {
     return {{tv_->GetDeviceRecord(), "tv"},
             {radio_->GetDeviceRecord(), "radio"},
             {cd_->GetDeviceRecord(), "cd"}};

@@ -5,39 +5,40 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "devmgr/devmgr/devmgr.h"
 #include "devmgr/testkit/devmgr_fixture.h"
+#include "devmgr/testkit/fake_records.h"
+#include "devmgr/testkit/fake_scan.h"
 #include "platform/kernel/trace.h"
 
 namespace {
 
-using orv::testkit::HasLine;
+using orv::testkit::ClientNames;
+using orv::testkit::CountLines;
 using orv::testkit::DeviceCallback;
 using orv::testkit::DevMgrTest;
-using orv::testkit::History;
-using Entry = orv::testkit::HistoryEntry;
+using orv::testkit::EnumRecord;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeEvent;
 using orv::testkit::FakeModule;
+using orv::testkit::FakeScan;
+using orv::testkit::HasLine;
+using orv::testkit::History;
+using orv::testkit::LinesStartingWith;
+using orv::testkit::MixerCall;
 using orv::testkit::PhoneEvent;
+using orv::testkit::ScriptScan;
+using Entry = orv::testkit::HistoryEntry;
 using Lines = std::vector<std::string>;
 
 const std::string kRecordingStatus = "\\users\\default\\orv\\recording\\status";
 constexpr DWORD kMicrophoneId = 0x9400;
-
-int CountLines(const Lines& lines, const std::string& wanted) {
-  int count = 0;
-  for (const std::string& line : lines) count += line == wanted ? 1 : 0;
-  return count;
-}
 
 class PhoneDeviceTest : public DevMgrTest {
 protected:
@@ -53,40 +54,26 @@ protected:
   CDevPhone& Build(std::initializer_list<const char*> keys = {"sound", "video"}) {
     for (const char* key : keys) WriteDeviceKey(key);
     WriteDeviceKey("phone");
-    CDevMgr& manager = CreateManager();
-    CDevice* device = manager.GETDEVINFO("phone");
-    EXPECT_NE(device, nullptr);
-    EXPECT_TRUE(device != nullptr && device->IsKindOf(RUNTIME_CLASS(CDevPhone)));
-    return *static_cast<CDevPhone*>(device);
+    CreateManager();
+    return Filed<CDevPhone>("phone");
   }
 
   // Every mixer call of the driver, told while it happens ("select mic"): a microphone client's
   // records are gone by the time the test reads the log. The manager's devices are named by
-  // their records as they are now.
+  // their records as they are now, the microphone client by its descriptor.
   void LogMixerCalls(const char* mixer, Lines& log) {
-    static const char* const kVerbs[] = {"select", "unselect", "activate", "deactivate"};
-    std::vector<std::pair<const QXDEVICE*, std::string>> names;
+    ClientNames names;
     for (const char* name : {"phone", "tv"}) {
       if (CDevice* device = manager()->GETDEVINFO(name)) {
         names.emplace_back(device->GetDeviceRecord(), name);
       }
     }
     for (WORD id = QX_FN_SELECTDEVICE; id <= QX_FN_DEACTIVATEDEVICE; ++id) {
-      const std::string verb = kVerbs[id - QX_FN_SELECTDEVICE];
-      Driver().SetHandler(mixer, id, [&log, verb, names](const FakeCall& call) -> WORD {
-        log.push_back(verb + " " + NameOf(names, call.Arg<QXDEVICE*>(1)));
+      Driver().SetHandler(mixer, id, [&log, names](const FakeCall& call) -> WORD {
+        log.push_back(MixerCall(call, names));
         return QX_OK;
       });
     }
-  }
-
-  static std::string NameOf(const std::vector<std::pair<const QXDEVICE*, std::string>>& names,
-                            const QXDEVICE* client) {
-    for (const auto& [record, name] : names) {
-      if (record == client) return name;
-    }
-    if (client != nullptr && client->lpDesc != nullptr) return client->lpDesc->szDevName;
-    return "?";
   }
 
   FakeModule module_;
@@ -125,14 +112,10 @@ TEST_F(PhoneDeviceTest, ARefusedSelectionIsTriedAgainAtTheNextOpen) {
   ASSERT_EQ(phone.Open(&module_), QX_OK);
   ASSERT_EQ(phone.Open(&module_), QX_OK);
 
-  int selections = 0;
-  for (WORD id : Driver().CallIds("sound")) selections += id == QX_FN_SELECTDEVICE ? 1 : 0;
-  EXPECT_EQ(selections, 2);
+  EXPECT_EQ(Driver().CountCalls("sound", QX_FN_SELECTDEVICE), 2);
   // Only the selection that was made is undone.
   DeleteManager();
-  int unselections = 0;
-  for (WORD id : Driver().CallIds("sound")) unselections += id == QX_FN_UNSELECTDEVICE ? 1 : 0;
-  EXPECT_EQ(unselections, 1);
+  EXPECT_EQ(Driver().CountCalls("sound", QX_FN_UNSELECTDEVICE), 1);
 }
 
 TEST_F(PhoneDeviceTest, WithoutASoundDeviceThePhoneOpensAlone) {
@@ -487,9 +470,7 @@ TEST_F(PhoneDeviceTest, ASecondRecordingWithTheMicrophoneWhileOneRunsIsRefused) 
   });
   EXPECT_EQ(phone.RECORD("C:\\ORV\\REC\\000001.TMP", kMicrophoneId), QX_OK);
   EXPECT_EQ(nested, WORD{QX_ERROR_FAILED});
-  int records = 0;
-  for (WORD id : Driver().CallIds("sound")) records += id == QX_FN_RECORD ? 1 : 0;
-  EXPECT_EQ(records, 1);
+  EXPECT_EQ(Driver().CountCalls("sound", QX_FN_RECORD), 1);
   EXPECT_EQ(phone.GetMicrophone(), nullptr);
 }
 
@@ -541,16 +522,6 @@ TEST_F(PhoneDeviceTest, WithoutASoundDeviceIsRecordingIsThePhonesOwnAnswer) {
 
 // ---- the answering machine's messages
 
-// A message record as the phone driver fills it.
-QXENUM Message(const char* name, const char* path) {
-  QXENUM record{};
-  record.nSize = sizeof(QXENUM);
-  std::strncpy(record.szName, name, sizeof record.szName - 1);
-  std::strncpy(record.szPath, path, sizeof record.szPath - 1);
-  std::strncpy(record.szType, "wave", sizeof record.szType - 1);
-  return record;
-}
-
 TEST_F(PhoneDeviceTest, ScanListsTheMessagesOfTheDirectory) {
   FakeDescriptor scanning;
   scanning.device_class = QXDEV_PHONE_ANALOG;
@@ -558,22 +529,15 @@ TEST_F(PhoneDeviceTest, ScanListsTheMessagesOfTheDirectory) {
   Driver().SetDescriptor("phone", scanning);
   CDevPhone& phone = Build();
   ASSERT_EQ(phone.Open(&module_), QX_OK);
-  const std::vector<QXENUM> messages = {Message("MSG001", "C:\\ORV\\TAM\\MSG001.WAV"),
-                                        Message("MSG002", "C:\\ORV\\TAM\\MSG002.WAV")};
-  std::size_t next = 0;
-  Driver().SetHandler("phone", QX_FN_SCANFIRST, [&](const FakeCall& call) -> WORD {
-    EXPECT_STREQ(call.Arg<const char*>(1), "C:\\ORV\\TAM");
-    auto* buffer = call.Arg<QXENUM*>(2);
-    if (buffer == nullptr) return sizeof(QXENUM);
-    next = 0;
-    *buffer = messages[next++];
-    return QX_OK;
-  });
-  Driver().SetHandler("phone", QX_FN_SCANNEXT, [&](const FakeCall& call) -> WORD {
-    if (next == messages.size()) return QX_ERROR_FAILED;
-    *call.Arg<QXENUM*>(1) = messages[next++];
-    return QX_OK;
-  });
+  // The driver's messages, in the directory it is given.
+  ScriptScan(Driver(), "phone",
+             {.size = sizeof(QXENUM),
+              .records = {EnumRecord("MSG001", "C:\\ORV\\TAM\\MSG001.WAV", "wave"),
+                          EnumRecord("MSG002", "C:\\ORV\\TAM\\MSG002.WAV", "wave")},
+              .path = true,
+              .before_first = [](const FakeCall& call, const BYTE*) {
+                EXPECT_STREQ(call.Arg<const char*>(1), "C:\\ORV\\TAM");
+              }});
 
   orv::TraceCapture trace;
   CFileList list;
@@ -594,11 +558,7 @@ TEST_F(PhoneDeviceTest, ScanListsTheMessagesOfTheDirectory) {
       "Dev-Mgr: CDevPhone::ScanNext():Start",
       "Dev-Mgr: CDevPhone::ScanNext():End",
   };
-  Lines scanLines;
-  for (const std::string& line : trace.lines()) {
-    if (line.rfind("Dev-Mgr: CDevPhone::", 0) == 0) scanLines.push_back(line);
-  }
-  EXPECT_EQ(scanLines, expected);
+  EXPECT_EQ(LinesStartingWith(trace.lines(), "Dev-Mgr: CDevPhone::"), expected);
 }
 
 TEST_F(PhoneDeviceTest, ScanWithoutAListOrAFirstMessageAnswersTwo) {
@@ -615,9 +575,11 @@ TEST_F(PhoneDeviceTest, ScanWithoutAListOrAFirstMessageAnswersTwo) {
   EXPECT_TRUE(HasLine(trace.lines(), "@@@ ERR: Dev-Mgr: CDevPhone::Scan(): lpLst == NULL"));
 
   // No messages: the size comes, the first record does not.
-  Driver().SetHandler("phone", QX_FN_SCANFIRST, [](const FakeCall& call) -> WORD {
-    return call.Arg<void*>(2) == nullptr ? WORD{sizeof(QXENUM)} : WORD{QX_ERROR_FAILED};
-  });
+  ScriptScan(Driver(), "phone",
+             {.size = sizeof(QXENUM),
+              .records = {},
+              .first_answer = QX_ERROR_FAILED,
+              .path = true});
   CFileList list;
   EXPECT_EQ(phone.Scan(&list, path), QX_ERROR_FAILED);
   EXPECT_EQ(list.GetSize(), 0);

@@ -27,11 +27,11 @@ TEST(QxRecordsTest, TvStationImageIsTheStoredForm) {
   QXTVSTATION tv{};
   tv.station = {14, 38, QX_STATION_NAME, 20, 0x0C1A2B3C, QX_TUNING_CENTRE};
   tv.dwInputType = QX_INPUT_TUNER;
-  std::memcpy(tv.sStationName, "ARD", 4);
+  std::memcpy(tv.sStationName, "ONE", 4);
   const std::vector<BYTE> image = Bytes(tv);
   ASSERT_EQ(image.size(), 52u);
   ExpectAt(image, 0, {14, 0, 38, 0, 1, 0, 20, 0, 0x3C, 0x2B, 0x1A, 0x0C, 0xFF, 0x7F});
-  ExpectAt(image, 14, {4, 0, 0, 0, 0, 0, 'A', 'R', 'D', 0});
+  ExpectAt(image, 14, {4, 0, 0, 0, 0, 0, 'O', 'N', 'E', 0});
   EXPECT_EQ(tv.station.nSize + tv.station.nExtraSize, image.size());
 }
 

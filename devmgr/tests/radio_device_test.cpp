@@ -16,19 +16,18 @@
 
 namespace {
 
-using orv::testkit::HasLine;
 using orv::testkit::Bytes;
-using orv::testkit::ClassOf;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeEvent;
 using orv::testkit::FakeModule;
+using orv::testkit::FakeScan;
+using orv::testkit::HasLine;
 using orv::testkit::RadioStationRecord;
-using orv::testkit::RunScanScript;
 using orv::testkit::ScanModule;
 using orv::testkit::ScanReport;
-using orv::testkit::ScanScript;
+using orv::testkit::ScriptScan;
 using orv::testkit::StationNames;
 using orv::testkit::StoredNames;
 using Names = std::vector<std::string>;
@@ -44,16 +43,8 @@ protected:
     WriteDeviceKey("radio");
     Driver().SetDescriptor("radio",
                            FakeDescriptor().WithClass(QXDEV_RADIO_ANALOG).WithDeviceSize(20));
-    CDevice* device = CreateManager().GETDEVINFO("radio");
-    EXPECT_EQ(ClassOf(device), "CDevRadio");
-    return *static_cast<CDevRadio*>(device);
-  }
-
-  static ScanScript Script(std::vector<Bytes> records) {
-    ScanScript script;
-    script.size = sizeof(QXRADIOSTATION);
-    script.records = std::move(records);
-    return script;
+    CreateManager();
+    return Filed<CDevRadio>("radio");
   }
 };
 
@@ -64,22 +55,23 @@ TEST_F(RadioDeviceTest, ScanKeepsStationsOncePassesProgressOnAndCountsNoInputs) 
   CStationLst list(kChannels.c_str());
   list.SETSOURCENUMBER(2);
 
-  RunScanScript(Driver(), "radio",
-                Script({
-                    // A progress report first: the frequency the scan has reached.
-                    RadioStationRecord(0, 8750, "87.50"),
-                    RadioStationRecord(QX_STATION_NAME, 8810, "NDR 2"),
-                    // A station named only by a frequency text; the driver marks it with 2.
-                    RadioStationRecord(QX_STATION_SOURCE, 1000, ""),
-                    RadioStationRecord(0, 9000, "90.00"),
-                    RadioStationRecord(QX_STATION_NAME, 8810, "NDR 2 again"),
-                    RadioStationRecord(QX_STATION_NAME, 9920, ""),
-                }));
+  ScriptScan(Driver(), "radio",
+             {sizeof(QXRADIOSTATION),
+              {
+                  // A progress report first: the frequency the scan has reached.
+                  RadioStationRecord(0, 8750, "87.50"),
+                  RadioStationRecord(QX_STATION_NAME, 8810, "FMX 2"),
+                  // A station named only by a frequency text; the driver marks it with 2.
+                  RadioStationRecord(QX_STATION_SOURCE, 1000, ""),
+                  RadioStationRecord(0, 9000, "90.00"),
+                  RadioStationRecord(QX_STATION_NAME, 8810, "FMX 2 again"),
+                  RadioStationRecord(QX_STATION_NAME, 9920, ""),
+              }});
   orv::TraceCapture trace;
   EXPECT_EQ(radio.SCAN(&list), QX_OK);
   EXPECT_EQ(module.reports,
-            (Reports{{-1, "87.50"}, {0, "NDR 2"}, {1, "100.0 MHz"}, {-1, "90.00"}, {2, "Empty"}}));
-  EXPECT_EQ(StationNames(list), (Names{"NDR 2", "100.0 MHz", "Empty"}));
+            (Reports{{-1, "87.50"}, {0, "FMX 2"}, {1, "100.0 MHz"}, {-1, "90.00"}, {2, "Empty"}}));
+  EXPECT_EQ(StationNames(list), (Names{"FMX 2", "100.0 MHz", "Empty"}));
   // The marking is taken off: no radio station is a video input.
   EXPECT_FALSE(list.GetStationAt(1)->ISSOURCE());
   EXPECT_EQ(list.GetStationAt(1)->GETSTATION()->wFlags, 0);
@@ -90,13 +82,14 @@ TEST_F(RadioDeviceTest, ScanKeepsStationsOncePassesProgressOnAndCountsNoInputs) 
         " EndScan-Radio Scan QX_ERROR_FAILED", "Dev-Mgr: EndScan-Radio 0"}) {
     EXPECT_TRUE(HasLine(trace.lines(), line)) << line << "\n" << trace.text();
   }
-  EXPECT_EQ(StoredNames(kChannels), (Names{"NDR 2", "100.0 MHz", "Empty"}));
+  EXPECT_EQ(StoredNames(kChannels), (Names{"FMX 2", "100.0 MHz", "Empty"}));
 
   // A second scan of the same band adds nothing.
   module.reports.clear();
-  RunScanScript(Driver(), "radio",
-                Script({RadioStationRecord(QX_STATION_NAME, 8810, "NDR 2"),
-                        RadioStationRecord(QX_STATION_SOURCE, 1000, "")}));
+  ScriptScan(Driver(), "radio",
+             {sizeof(QXRADIOSTATION),
+              {RadioStationRecord(QX_STATION_NAME, 8810, "FMX 2"),
+               RadioStationRecord(QX_STATION_SOURCE, 1000, "")}});
   EXPECT_EQ(radio.SCAN(&list), QX_OK);
   EXPECT_TRUE(module.reports.empty());
   EXPECT_EQ(list.GetSize(), 3);
@@ -110,14 +103,15 @@ TEST_F(RadioDeviceTest, AnAbortedScanIsStoredAndAnswers0) {
   module.on_report = [](const ScanReport& report) {
     if (report.key >= 0) CDevMgr::StopIdle(1);
   };
-  ScanScript script = Script({RadioStationRecord(0, 8750, "87.50"),
-                              RadioStationRecord(QX_STATION_NAME, 8810, "NDR 2"),
-                              RadioStationRecord(QX_STATION_NAME, 9920, "NDR 1")});
+  FakeScan script{sizeof(QXRADIOSTATION),
+                  {RadioStationRecord(0, 8750, "87.50"),
+                   RadioStationRecord(QX_STATION_NAME, 8810, "FMX 2"),
+                   RadioStationRecord(QX_STATION_NAME, 9920, "FMX 1")}};
   script.poll_idle = true;
-  RunScanScript(Driver(), "radio", script);
+  ScriptScan(Driver(), "radio", script);
   EXPECT_EQ(radio.SCAN(&list), QX_OK);
-  EXPECT_EQ(StationNames(list), (Names{"NDR 2"}));
-  EXPECT_EQ(StoredNames(kChannels), (Names{"NDR 2"}));
+  EXPECT_EQ(StationNames(list), (Names{"FMX 2"}));
+  EXPECT_EQ(StoredNames(kChannels), (Names{"FMX 2"}));
 }
 
 TEST_F(RadioDeviceTest, AFailingFirstStepAnswersTheDriversResult) {
@@ -137,18 +131,18 @@ TEST_F(RadioDeviceTest, AFailingFirstStepAnswersTheDriversResult) {
   ScanModule module;
   ASSERT_EQ(radio.Open(&module), QX_OK);
   CStationLst list(kChannels.c_str());
-  RunScanScript(Driver(), "radio", Script({RadioStationRecord(QX_STATION_NAME, 8810, "NDR 2")}));
+  ScriptScan(Driver(), "radio",
+             {sizeof(QXRADIOSTATION), {RadioStationRecord(QX_STATION_NAME, 8810, "FMX 2")}});
   ASSERT_EQ(radio.SCAN(&list), QX_OK);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     module.reports.clear();
-    ScanScript script = Script({RadioStationRecord(QX_STATION_NAME, 9920, "NDR 1")});
-    script.size = c.size;
+    FakeScan script{c.size, {RadioStationRecord(QX_STATION_NAME, 9920, "FMX 1")}};
     script.first_answer = c.first_answer;
-    RunScanScript(Driver(), "radio", script);
+    ScriptScan(Driver(), "radio", script);
     EXPECT_EQ(radio.SCAN(&list), c.expected);
     EXPECT_TRUE(module.reports.empty());
-    EXPECT_EQ(StoredNames(kChannels), (Names{"NDR 2"}));
+    EXPECT_EQ(StoredNames(kChannels), (Names{"FMX 2"}));
   }
 }
 
@@ -161,9 +155,9 @@ TEST_F(RadioDeviceTest, StationNamesAreReadWithinTheScanRecord) {
   // points behind the record.
   Bytes full = RadioStationRecord(QX_STATION_NAME, 8810, "");
   std::fill(full.begin() + offsetof(QXRADIOSTATION, sStationName), full.end(), BYTE{'N'});
-  Bytes outside = RadioStationRecord(QX_STATION_NAME, 9920, "NDR 1");
+  Bytes outside = RadioStationRecord(QX_STATION_NAME, 9920, "FMX 1");
   reinterpret_cast<QXSTATION*>(outside.data())->oStationName = sizeof(QXRADIOSTATION);
-  RunScanScript(Driver(), "radio", Script({full, outside}));
+  ScriptScan(Driver(), "radio", {sizeof(QXRADIOSTATION), {full, outside}});
   EXPECT_EQ(radio.SCAN(&list), QX_OK);
   EXPECT_EQ(StationNames(list), (Names{std::string(32, 'N'), "Invalid"}));
 }
@@ -226,12 +220,12 @@ TEST_F(RadioDeviceTest, RadioEventsBecomeModuleCodes) {
     std::vector<WORD> codes;
     std::vector<std::string> texts;
   } cases[] = {
-      {"programme name", QX_RADIO_PROGRAMNAME, {QX_EVN_RADIO_PROGINFO}, {"NDR 2"}},
-      {"radio text", QX_RADIO_TEXT, {QX_EVN_RADIO_RDSTEXT}, {"Verkehr"}},
+      {"programme name", QX_RADIO_PROGRAMNAME, {QX_EVN_RADIO_PROGINFO}, {"FMX 2"}},
+      {"radio text", QX_RADIO_TEXT, {QX_EVN_RADIO_RDSTEXT}, {"Traffic"}},
       {"both",
        QX_RADIO_PROGRAMNAME | QX_RADIO_TEXT,
        {QX_EVN_RADIO_PROGINFO, QX_EVN_RADIO_RDSTEXT},
-       {"NDR 2", "Verkehr"}},
+       {"FMX 2", "Traffic"}},
       {"neither", 0, {}, {}},
   };
   CDevRadio& radio = MakeRadio();
@@ -245,7 +239,7 @@ TEST_F(RadioDeviceTest, RadioEventsBecomeModuleCodes) {
       texts.emplace_back(reinterpret_cast<const char*>(call.lParam));
       return 0;
     };
-    FakeEvent event = orv::testkit::RadioEvent(c.flags, "NDR 2", "Verkehr");
+    FakeEvent event = orv::testkit::RadioEvent(c.flags, "FMX 2", "Traffic");
     EXPECT_EQ(Driver().Send("radio", event), QX_OK);
     EXPECT_EQ(module.Codes(), c.codes);
     EXPECT_EQ(texts, c.texts);
@@ -259,7 +253,7 @@ TEST_F(RadioDeviceTest, RadioEventsBecomeModuleCodes) {
     }
     return 0;
   };
-  FakeEvent bad = orv::testkit::RadioEvent(QX_RADIO_PROGRAMNAME, "NDR 2", "Verkehr");
+  FakeEvent bad = orv::testkit::RadioEvent(QX_RADIO_PROGRAMNAME, "FMX 2", "Traffic");
   bad.As<QXRADIOEVENT>()->oProgramName = 0x7FFF;
   EXPECT_EQ(Driver().Send("radio", bad), QX_OK);
   EXPECT_EQ(texts, std::vector<std::string>{""});

@@ -13,19 +13,13 @@
 
 namespace {
 
-using orv::testkit::HasLine;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeEvent;
 using orv::testkit::FakeView;
+using orv::testkit::HasLine;
 using orv::testkit::RemoteKeyEvent;
-
-std::vector<WORD> Keys(const FakeView& view) {
-  std::vector<WORD> keys;
-  for (const auto& key : view.keys) keys.push_back(key.code);
-  return keys;
-}
 
 class RemoteDeviceTest : public DevMgrTest {
 protected:
@@ -39,10 +33,8 @@ protected:
   CDevRemMouse& Build() {
     WriteDeviceKey("sound");
     WriteDeviceKey("remotemouse");
-    CDevice* device = CreateManager().GETDEVINFO("remotemouse");
-    EXPECT_NE(device, nullptr);
-    EXPECT_TRUE(device != nullptr && device->IsKindOf(RUNTIME_CLASS(CDevRemMouse)));
-    return *static_cast<CDevRemMouse*>(device);
+    CreateManager();
+    return Filed<CDevRemMouse>("remotemouse");
   }
 
   FakeView view_;
@@ -81,7 +73,7 @@ TEST_F(RemoteDeviceTest, TheViewOpensTheDeviceAndReceivesItsKeys) {
                       "From DEVICE: Device <remotemouse> was DEREGISTERED with result-code: 0"));
   FakeEvent late = RemoteKeyEvent(0x2C);
   EXPECT_EQ(Driver().Send("remotemouse", late), QX_ERROR_FAILED);
-  EXPECT_EQ(Keys(view_), std::vector<WORD>{0x2B});
+  EXPECT_EQ(view_.Codes(), std::vector<WORD>{0x2B});
 }
 
 TEST_F(RemoteDeviceTest, NoSoundGivenVideoGivenOrReleaseReachesTheView) {
@@ -109,7 +101,7 @@ TEST_F(RemoteDeviceTest, AKeySentWhileTheDriverOpensReachesTheView) {
     return QX_OK;
   });
   ASSERT_EQ(remote.Open(&view_), QX_OK);
-  EXPECT_EQ(Keys(view_), std::vector<WORD>{0x01});
+  EXPECT_EQ(view_.Codes(), std::vector<WORD>{0x01});
 }
 
 TEST_F(RemoteDeviceTest, AFailedOpenLeavesNoClaimNoRoutingAndNoLink) {

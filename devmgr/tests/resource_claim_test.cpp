@@ -12,18 +12,13 @@
 
 namespace {
 
-using orv::testkit::DevMgrTest;
+using orv::testkit::CountLines;
 using orv::testkit::DeviceCallback;
+using orv::testkit::DevMgrTest;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeModule;
 
 constexpr char kEndlessLoop[] = "@@@ FATAL ERROR: From DEVICE: break in endless loop";
-
-int CountLines(const std::vector<std::string>& lines, const std::string& wanted) {
-  int count = 0;
-  for (const std::string& line : lines) count += line == wanted ? 1 : 0;
-  return count;
-}
 
 // The TV and the video CD exclude each other on the shared overlay hardware.
 class ResourceClaimTest : public DevMgrTest {

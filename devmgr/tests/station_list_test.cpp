@@ -14,12 +14,13 @@
 
 namespace {
 
-using orv::testing::Bytes;
 using orv::testing::Names;
-using orv::testing::NewRadioStation;
-using orv::testing::NewTvStation;
-using orv::testing::RecordBytes;
-using orv::testing::TakeBytes;
+using orv::testkit::Bytes;
+using orv::testkit::NewRadioStation;
+using orv::testkit::NewTvStation;
+using orv::testkit::RecordBytes;
+using orv::testkit::StationNames;
+using orv::testkit::TakeBytes;
 
 const std::string kTv = "\\users\\default\\orv\\tv\\channels";
 const std::string kRadio = "\\users\\default\\orv\\radio\\channels";
@@ -31,13 +32,13 @@ TEST(StationTest, TheNameComesFromTheRecord) {
     const char* text;
     const char* name;
   } cases[] = {
-      {"plain", 0, "ARD", "ARD"},
+      {"plain", 0, "ONE", "ONE"},
       {"plain without a name", 0, "", ""},
-      {"named", QX_STATION_NAME, "ZDF", "ZDF"},
+      {"named", QX_STATION_NAME, "TWO", "TWO"},
       {"named but empty", QX_STATION_NAME, "", "Empty"},
       {"video input", QX_STATION_SOURCE, "SVHS", "SVHS"},
-      {"flags 3", 3, "ARD", "Invalid"},
-      {"flags 5", 5, "ARD", "Invalid"},
+      {"flags 3", 3, "ONE", "Invalid"},
+      {"flags 5", 5, "ONE", "Invalid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,7 +79,7 @@ TEST(StationTest, TheNameIsNeverReadPastTheRecord) {
 }
 
 TEST(StationTest, FieldsOfTheRecord) {
-  CStation station(NewTvStation(0x12345678, "ARD"));
+  CStation station(NewTvStation(0x12345678, "ONE"));
   EXPECT_EQ(station.GETFREQUENCY(), 0x12345678u);
   EXPECT_EQ(station.GETFINETUNE(), 0x7FFFu);
   station.SETFINETUNE(0xABCD1234);
@@ -116,11 +117,6 @@ protected:
       ASSERT_EQ(WriteText(Entry(key, static_cast<int>(i), "name"), names[i]), CONFIG_OK);
       FreeRecord(records[i]);
     }
-  }
-  static std::vector<std::string> NamesOf(const CStationLst& list) {
-    std::vector<std::string> names;
-    for (int i = 0; i < list.GetSize(); ++i) names.emplace_back(list.GetStationAt(i)->GETNAME());
-    return names;
   }
 };
 
@@ -163,7 +159,8 @@ TEST_F(StationListTest, AListIsStoredInTheLayoutOfTheStore) {
     }
     // The destructor stored the list again, and it loads back.
     CStationLst loaded(c.key.c_str());
-    EXPECT_EQ(NamesOf(loaded), (std::vector<std::string>{"driver name", "Second", "driver name"}));
+    EXPECT_EQ(StationNames(loaded),
+              (std::vector<std::string>{"driver name", "Second", "driver name"}));
     ASSERT_EQ(loaded.GetSize(), 3);
     EXPECT_EQ(loaded.GETCURRITEM(), loaded.GETKEY(2));
     EXPECT_EQ(loaded.GetStationAt(2)->GETFREQUENCY(), 300u);
@@ -226,7 +223,7 @@ TEST_F(StationListTest, DamagedEntriesAreSkippedAndLoadingStopsAtTheFirstMissing
   }
   {
     CStationLst list(kTv.c_str());
-    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"good 0", "good 7"}));
+    EXPECT_EQ(StationNames(list), (std::vector<std::string>{"good 0", "good 7"}));
   }
   // Stored again without gaps, and nothing of the damaged entries is left.
   EXPECT_EQ(List(kTv), (Names{"0", "1", "curstation"}));
@@ -249,7 +246,7 @@ TEST_F(StationListTest, DeletedStationsDoNotComeBackWhenTheNamesOverflowTheFirst
   }
   EXPECT_EQ(List(kRadio), (Names{"0", "1", "curstation"}));
   CStationLst loaded(kRadio.c_str());
-  EXPECT_EQ(NamesOf(loaded), (std::vector<std::string>{"r0", "r1199"}));
+  EXPECT_EQ(StationNames(loaded), (std::vector<std::string>{"r0", "r1199"}));
 }
 
 TEST_F(StationListTest, ClearRemovesTheStoredEntriesOnly) {
@@ -283,21 +280,24 @@ TEST_F(StationListTest, VideoInputsAreCountedAndStayAtTheFront) {
   StoreStations(kTv,
                 {NewTvStation(0, "SVHS", QX_STATION_SOURCE, QX_INPUT_SVHS),
                  NewTvStation(0, "Composite", QX_STATION_SOURCE, QX_INPUT_COMPOSITE),
-                 NewTvStation(48250000, "ARD"), NewTvStation(55250000, "ZDF"),
-                 NewTvStation(62250000, "RTL")},
-                {"SVHS", "Composite", "ARD", "ZDF", "RTL"});
+                 NewTvStation(48250000, "ONE"), NewTvStation(55250000, "TWO"),
+                 NewTvStation(62250000, "SIX")},
+                {"SVHS", "Composite", "ONE", "TWO", "SIX"});
   CStationLst list(kTv.c_str());
   EXPECT_EQ(list.GETSOURCENUMBER(), 2);
   // -2 puts a station behind the video inputs.
   EXPECT_EQ(list.MOVEITEM(list.GETKEY(4), -2), 0);
-  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"SVHS", "Composite", "RTL", "ARD", "ZDF"}));
+  EXPECT_EQ(StationNames(list),
+            (std::vector<std::string>{"SVHS", "Composite", "SIX", "ONE", "TWO"}));
   // Every other before key works as in any list.
   list.MOVEITEM(list.GETKEY(3), list.GETKEY(0));
-  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"ARD", "SVHS", "Composite", "RTL", "ZDF"}));
+  EXPECT_EQ(StationNames(list),
+            (std::vector<std::string>{"ONE", "SVHS", "Composite", "SIX", "TWO"}));
   list.MOVEITEM(list.GETKEY(0), -1);
-  EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"SVHS", "Composite", "RTL", "ZDF", "ARD"}));
+  EXPECT_EQ(StationNames(list),
+            (std::vector<std::string>{"SVHS", "Composite", "SIX", "TWO", "ONE"}));
 
-  EXPECT_STREQ(list.GETSTATION(55250000)->GETNAME(), "ZDF");
+  EXPECT_STREQ(list.GETSTATION(55250000)->GETNAME(), "TWO");
   EXPECT_EQ(list.GETSTATION(1), nullptr);
   list.SETSOURCENUMBER(0);
   EXPECT_EQ(list.GETSOURCENUMBER(), 0);
@@ -332,6 +332,34 @@ TEST_F(StationListTest, AListWithoutAKeyIsKeptInMemoryOnly) {
   }
   EXPECT_EQ(Query("\\0"), 0xFFFFFFFF);
   EXPECT_EQ(Query("\\curstation"), 0xFFFFFFFF);
+}
+
+TEST_F(StationListTest, TheStoredCurrentPositionNamesAStoredEntryNotAPositionOfTheLoadedList) {
+  struct Case {
+    const char* what;
+    WORD stored;
+    const char* current;
+  } cases[] = {
+      {"a damaged entry before the current one", 2, "c"},
+      {"the current entry itself damaged: the first", 1, "a"},
+      {"a damaged entry behind the current one", 0, "a"},
+      {"the last entry", 3, "d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Delete(kRadio);
+    StoreStations(kRadio,
+                  {NewRadioStation(1, "a"), NewRadioStation(2, "b"), NewRadioStation(3, "c"),
+                   NewRadioStation(4, "d")},
+                  {"a", "b", "c", "d"});
+    Delete(Entry(kRadio, 1, "name"));  // entry 1 has no name and is skipped
+    WriteWord(kRadio + "\\CurStation", c.stored);
+    auto list = std::make_unique<CStationLst>(kRadio.c_str());
+    ASSERT_EQ(StationNames(*list), (std::vector<std::string>{"a", "c", "d"}));
+    const CStation* current = list->GetStationAt(list->GETINDEX(list->GETCURRITEM()));
+    ASSERT_NE(current, nullptr);
+    EXPECT_STREQ(current->GETNAME(), c.current);
+  }
 }
 
 }  // namespace

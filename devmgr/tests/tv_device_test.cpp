@@ -10,24 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "devmgr/dev_obj/record_memory.h"
 #include "devmgr/tests/tuner_fixture.h"
 #include "platform/kernel/trace.h"
 
 namespace {
 
-using orv::testkit::HasLine;
-using orv::testkit::Bytes;
 using orv::testkit::ClassOf;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeEvent;
 using orv::testkit::FakeModule;
-using orv::testkit::RunScanScript;
+using orv::testkit::FakeScan;
+using orv::testkit::HasLine;
+using orv::testkit::NewTvStation;
 using orv::testkit::ScanModule;
 using orv::testkit::ScanReport;
-using orv::testkit::ScanScript;
+using orv::testkit::ScriptScan;
 using orv::testkit::StationNames;
 using orv::testkit::StoredNames;
 using orv::testkit::TvStationRecord;
@@ -39,10 +38,9 @@ const std::string kMaxWidth = "\\hardware\\devices\\tv\\max_w";
 const std::string kMaxHeight = "\\hardware\\devices\\tv\\max_h";
 const std::string kRecordingStatus = "\\users\\default\\orv\\recording\\status";
 
-CStation* NewStation(const Bytes& bytes) {
-  auto* record = AllocRecordAs<QXSTATION>(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), reinterpret_cast<BYTE*>(record));
-  return new CStation(record, bytes.size());
+// A station of the list: the record a tuner driver fills, in a block of its size.
+CStation* NewStation(DWORD frequency, const char* name) {
+  return new CStation(NewTvStation(frequency, name), sizeof(QXTVSTATION));
 }
 
 class TvDeviceTest : public DevMgrTest {
@@ -55,9 +53,8 @@ protected:
     }
     WriteDeviceKey("tv");
     Driver().SetDescriptor("tv", FakeDescriptor().WithClass(QXDEV_TV_ANALOG).WithDeviceSize(20));
-    CDevice* device = CreateManager().GETDEVINFO("tv");
-    EXPECT_EQ(ClassOf(device), "CDevTv");
-    return *static_cast<CDevTv*>(device);
+    CreateManager();
+    return Filed<CDevTv>("tv");
   }
 
   // The rectangles function 7 received.
@@ -67,13 +64,6 @@ protected:
       return QX_OK;
     });
     return rects_;
-  }
-
-  static ScanScript Script(std::vector<Bytes> records) {
-    ScanScript script;
-    script.size = sizeof(QXTVSTATION);
-    script.records = std::move(records);
-    return script;
   }
 
 private:
@@ -95,35 +85,35 @@ TEST_F(TvDeviceTest, ScanAddsEachChannelAndInputOnceAndStoresTheList) {
   CStationLst* list = tv.MAKESTATIONLST(kChannels.c_str());
   ASSERT_NE(list, nullptr);
 
-  ScanScript script = Script({
-      TvStationRecord(QX_STATION_NAME, 503250000, "ARD"),
+  FakeScan script{sizeof(QXTVSTATION), {
+      TvStationRecord(QX_STATION_NAME, 503250000, "ONE"),
       TvStationRecord(QX_STATION_SOURCE, 0, "SVHS"),
       TvStationRecord(0, 1000, ""),
       // The same channel under another name: matched by frequency.
-      TvStationRecord(QX_STATION_NAME, 503250000, "ARD 2"),
-  });
-  RunScanScript(Driver(), "tv", script);
+      TvStationRecord(QX_STATION_NAME, 503250000, "ONE 2"),
+  }};
+  ScriptScan(Driver(), "tv", script);
   orv::TraceCapture trace;
   EXPECT_EQ(tv.SCAN(list), QX_OK);
   // Video inputs are reported with their key negated; a channel without a name gets its
   // frequency as name.
-  EXPECT_EQ(module.reports, (Reports{{0, "ARD"}, {-1, "SVHS"}, {2, "100.0 MHz"}}));
-  EXPECT_EQ(StationNames(*list), (Names{"ARD", "SVHS", "100.0 MHz"}));
+  EXPECT_EQ(module.reports, (Reports{{0, "ONE"}, {-1, "SVHS"}, {2, "100.0 MHz"}}));
+  EXPECT_EQ(StationNames(*list), (Names{"ONE", "SVHS", "100.0 MHz"}));
   EXPECT_EQ(list->GETSOURCENUMBER(), 1);
   EXPECT_TRUE(HasLine(trace.lines(), "Dev-Mgr: StartScan-Radio")) << trace.text();
   EXPECT_TRUE(HasLine(trace.lines(), "Dev-Mgr: DevTv: ScanNext: 100.0 MHz")) << trace.text();
   EXPECT_TRUE(HasLine(trace.lines(), "Dev-Mgr: EndScan-Tv")) << trace.text();
-  EXPECT_EQ(StoredNames(kChannels), (Names{"ARD", "SVHS", "100.0 MHz"}));
+  EXPECT_EQ(StoredNames(kChannels), (Names{"ONE", "SVHS", "100.0 MHz"}));
 
   // Scanning again adds only what is new: the input is matched by its name, a channel on the
   // input's frequency is dropped.
   module.reports.clear();
   script.records.push_back(TvStationRecord(QX_STATION_NAME, 0, "On the input's frequency"));
-  script.records.push_back(TvStationRecord(QX_STATION_NAME, 175250000, "ZDF"));
-  RunScanScript(Driver(), "tv", script);
+  script.records.push_back(TvStationRecord(QX_STATION_NAME, 175250000, "TWO"));
+  ScriptScan(Driver(), "tv", script);
   EXPECT_EQ(tv.SCAN(list), QX_OK);
-  EXPECT_EQ(module.reports, (Reports{{3, "ZDF"}}));
-  EXPECT_EQ(StationNames(*list), (Names{"ARD", "SVHS", "100.0 MHz", "ZDF"}));
+  EXPECT_EQ(module.reports, (Reports{{3, "TWO"}}));
+  EXPECT_EQ(StationNames(*list), (Names{"ONE", "SVHS", "100.0 MHz", "TWO"}));
   EXPECT_EQ(list->GETSOURCENUMBER(), 1);
   EXPECT_EQ(StoredNames(kChannels), StationNames(*list));
 }
@@ -135,17 +125,18 @@ TEST_F(TvDeviceTest, StopIdleEndsTheScanAtTheDriversNextIdlePoll) {
   CStationLst* list = tv.MAKESTATIONLST(kChannels.c_str());
   // The user stops the scan as the first station shows up in the panel.
   module.on_report = [](const ScanReport&) { CDevMgr::StopIdle(1); };
-  ScanScript script = Script({TvStationRecord(QX_STATION_NAME, 503250000, "ARD"),
-                              TvStationRecord(QX_STATION_NAME, 175250000, "ZDF"),
-                              TvStationRecord(QX_STATION_NAME, 210250000, "RTL")});
+  FakeScan script{sizeof(QXTVSTATION),
+                  {TvStationRecord(QX_STATION_NAME, 503250000, "ONE"),
+                   TvStationRecord(QX_STATION_NAME, 175250000, "TWO"),
+                   TvStationRecord(QX_STATION_NAME, 210250000, "SIX")}};
   script.poll_idle = true;
-  RunScanScript(Driver(), "tv", script);
+  ScriptScan(Driver(), "tv", script);
 
   orv::TraceCapture trace;
   EXPECT_EQ(tv.SCAN(list), QX_OK);
   EXPECT_TRUE(HasLine(trace.lines(), "Dev-Mgr: EventProc: IDLE-MSG: ABORT")) << trace.text();
-  EXPECT_EQ(module.reports, (Reports{{0, "ARD"}}));
-  EXPECT_EQ(StoredNames(kChannels), (Names{"ARD"}));
+  EXPECT_EQ(module.reports, (Reports{{0, "ONE"}}));
+  EXPECT_EQ(StoredNames(kChannels), (Names{"ONE"}));
   // The request was used up by the scan.
   EXPECT_EQ(Driver().Idle("tv"), QX_OK);
 }
@@ -169,7 +160,7 @@ TEST_F(TvDeviceTest, AFailingFirstStepAnswers2AndKeepsTheStoredList) {
     {
       CStationLst stored(kChannels.c_str());
       while (stored.GetSize() > 0) stored.DELETEITEM(stored.GETKEY(0));
-      stored.ADDITEM(NewStation(TvStationRecord(QX_STATION_NAME, 503250000, "ARD")));
+      stored.ADDITEM(NewStation(503250000, "ONE"));
     }
     std::vector<WORD> functions = {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_SCANNEXT};
     if (c.function9) functions.push_back(QX_FN_SCANFIRST);
@@ -178,16 +169,15 @@ TEST_F(TvDeviceTest, AFailingFirstStepAnswers2AndKeepsTheStoredList) {
     ScanModule module;
     ASSERT_EQ(tv.Open(&module), QX_OK);
     CStationLst* list = tv.MAKESTATIONLST(kChannels.c_str());
-    ScanScript script = Script({TvStationRecord(QX_STATION_NAME, 175250000, "ZDF")});
-    script.size = c.size;
+    FakeScan script{c.size, {TvStationRecord(QX_STATION_NAME, 175250000, "TWO")}};
     script.first_answer = c.first_answer;
-    RunScanScript(Driver(), "tv", script);
+    ScriptScan(Driver(), "tv", script);
 
     EXPECT_EQ(tv.SCAN(list), c.expected);
     EXPECT_TRUE(module.reports.empty());
-    EXPECT_EQ(StationNames(*list), (Names{"ARD"}));
+    EXPECT_EQ(StationNames(*list), (Names{"ONE"}));
     // The scan removed the stored entries first; they are stored again.
-    EXPECT_EQ(StoredNames(kChannels), (Names{"ARD"}));
+    EXPECT_EQ(StoredNames(kChannels), (Names{"ONE"}));
   }
 }
 
@@ -314,7 +304,7 @@ TEST_F(TvDeviceTest, TuneHandsTheStationsRecordToTheDriver) {
   CDevTv& tv = MakeTv();
   FakeModule module;
   ASSERT_EQ(tv.Open(&module), QX_OK);
-  std::unique_ptr<CStation> station(NewStation(TvStationRecord(QX_STATION_NAME, 503250000, "ARD")));
+  std::unique_ptr<CStation> station(NewStation(503250000, "ONE"));
   Driver().SetAnswer("tv", QX_FN_TUNE, 4);
   Driver().ClearCalls();
   EXPECT_EQ(tv.TUNE(station.get()), 4);
@@ -337,10 +327,10 @@ TEST_F(TvDeviceTest, TheStationListIsMadeOnceAndStoredWhenTheDeviceGoes) {
   EXPECT_STREQ(list->GetKey(), kChannels.c_str());
   EXPECT_EQ(tv.GETSTATIONLST(), list);
 
-  list->ADDITEM(NewStation(TvStationRecord(QX_STATION_NAME, 503250000, "ARD")));
+  list->ADDITEM(NewStation(503250000, "ONE"));
   EXPECT_TRUE(StoredNames(kChannels).empty());
   DeleteManager();
-  EXPECT_EQ(StoredNames(kChannels), (Names{"ARD"}));
+  EXPECT_EQ(StoredNames(kChannels), (Names{"ONE"}));
 }
 
 struct EventCase {
@@ -354,9 +344,9 @@ struct EventCase {
 TEST_F(TvDeviceTest, StatusEventsBecomeModuleCodes) {
   const EventCase cases[] = {
       {"value", QX_TV_VALUE, {1}, {}},
-      {"text", QX_TV_TEXT, {2}, {"ARD"}},
+      {"text", QX_TV_TEXT, {2}, {"ONE"}},
       {"second text", QX_TV_TEXT2, {3}, {"Stereo"}},
-      {"all three", QX_TV_VALUE | QX_TV_TEXT | QX_TV_TEXT2, {1, 2, 3}, {"ARD", "Stereo"}},
+      {"all three", QX_TV_VALUE | QX_TV_TEXT | QX_TV_TEXT2, {1, 2, 3}, {"ONE", "Stereo"}},
       {"no flags", 0, {}, {}},
   };
   CDevTv& tv = MakeTv();
@@ -370,7 +360,7 @@ TEST_F(TvDeviceTest, StatusEventsBecomeModuleCodes) {
       if (call.code != 1) texts.emplace_back(reinterpret_cast<const char*>(call.lParam));
       return 0;
     };
-    FakeEvent event = orv::testkit::TvEvent(c.flags, 0xFFFE, "ARD", "Stereo");
+    FakeEvent event = orv::testkit::TvEvent(c.flags, 0xFFFE, "ONE", "Stereo");
     EXPECT_EQ(Driver().Send("tv", event), QX_OK);
     EXPECT_EQ(module.Codes(), c.codes);
     EXPECT_EQ(texts, c.texts);
@@ -391,7 +381,7 @@ TEST_F(TvDeviceTest, EventTextsOutsideTheRecordArePassedEmpty) {
     return 0;
   };
 
-  FakeEvent outside = orv::testkit::TvEvent(QX_TV_TEXT | QX_TV_TEXT2, 0, "ARD", "Stereo");
+  FakeEvent outside = orv::testkit::TvEvent(QX_TV_TEXT | QX_TV_TEXT2, 0, "ONE", "Stereo");
   outside.As<QXTVEVENT>()->oText = static_cast<WORD>(outside.size());
   outside.As<QXTVEVENT>()->oText2 = 0xFFFF;
   EXPECT_EQ(Driver().Send("tv", outside), QX_OK);
@@ -399,14 +389,14 @@ TEST_F(TvDeviceTest, EventTextsOutsideTheRecordArePassedEmpty) {
 
   // The second text's NUL lies behind the end the record gives.
   texts.clear();
-  FakeEvent unterminated = orv::testkit::TvEvent(QX_TV_TEXT | QX_TV_TEXT2, 0, "ARD", "Stereo");
+  FakeEvent unterminated = orv::testkit::TvEvent(QX_TV_TEXT | QX_TV_TEXT2, 0, "ONE", "Stereo");
   unterminated.head()->nExtraSize -= 1;
   EXPECT_EQ(Driver().Send("tv", unterminated), QX_OK);
-  EXPECT_EQ(texts, (std::vector<std::string>{"ARD", ""}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"ONE", ""}));
 
   // A record too short to hold its flags passes nothing on.
   texts.clear();
-  FakeEvent cut = orv::testkit::TvEvent(QX_TV_TEXT, 0, "ARD");
+  FakeEvent cut = orv::testkit::TvEvent(QX_TV_TEXT, 0, "ONE");
   cut.head()->nSize = sizeof(QXEVENT);
   cut.head()->nExtraSize = 0;
   EXPECT_EQ(Driver().Send("tv", cut), QX_ERROR_ILLEGALPARAM);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/testing/headless_session.h"
 
@@ -52,7 +53,9 @@ TEST_F(VolInfoTest, WithoutRecordEverythingIsZeroAndTheTimeIsNotTouched) {
   info.GetTotalTime(&time);
   EXPECT_EQ(time.bTrack, 9);
   EXPECT_EQ(time.bSeconds, 9);
-  EXPECT_EQ(trace_.lines().back(), "*** ERR CVolInfo::GetTotalTime: m_pVolInfo == NULL!!!!");
+  const std::vector<std::string> lines = trace_.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "*** ERR CVolInfo::GetTotalTime: m_pVolInfo == NULL!!!!");
 }
 
 TEST_F(VolInfoTest, AnswersTheDriversRecord) {

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "devmgr/tests/tuner_fixture.h"
+#include "devmgr/testkit/devmgr_fixture.h"
 #include "platform/kernel/trace.h"
 
 namespace {
 
-using orv::testkit::HasLine;
-using orv::testkit::ClassOf;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
 using orv::testkit::FakeEvent;
 using orv::testkit::FakeModule;
+using orv::testkit::HasLine;
 using Lines = std::vector<std::string>;
 
 // The line a member writes: "\tCDevvt: <member>: <message>".
@@ -34,9 +33,8 @@ protected:
     FakeDescriptor descriptor = FakeDescriptor().WithClass(QXDEV_TELETEXT).WithDeviceSize(12);
     descriptor.record_without_device = true;
     Driver().SetDescriptor("vtext", descriptor);
-    CDevice* device = CreateManager().GETDEVINFO("vtext");
-    EXPECT_EQ(ClassOf(device), "CDevvt");
-    return *static_cast<CDevvt*>(device);
+    CreateManager();
+    return Filed<CDevvt>("vtext");
   }
 };
 

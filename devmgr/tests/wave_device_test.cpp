@@ -14,7 +14,8 @@
 
 namespace {
 
-using orv::testkit::DeviceCallback;
+using orv::testkit::Code;
+using orv::testkit::Codes;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeDescriptor;
@@ -22,23 +23,6 @@ using orv::testkit::FakeEvent;
 using orv::testkit::FakeModule;
 using orv::testkit::PositionEvent;
 using orv::testkit::StateEvent;
-
-// (code, lParam) of a callback.
-struct Code {
-  WORD code;
-  DWORD_PTR lParam;
-  bool operator==(const Code&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Code& code) {
-  return out << "{" << code.code << ", 0x" << std::hex << code.lParam << std::dec << "}";
-}
-
-std::vector<Code> Codes(const FakeModule& module) {
-  std::vector<Code> codes;
-  for (const DeviceCallback& call : module.calls) codes.push_back({call.code, call.lParam});
-  return codes;
-}
 
 class WaveDeviceTest : public DevMgrTest {
 protected:
@@ -52,10 +36,8 @@ protected:
   CDevWave& Build(bool sound = true) {
     if (sound) WriteDeviceKey("sound");
     WriteDeviceKey("wave");
-    CDevice* device = CreateManager().GETDEVINFO("wave");
-    EXPECT_NE(device, nullptr);
-    EXPECT_TRUE(device != nullptr && device->IsKindOf(RUNTIME_CLASS(CDevWave)));
-    return *static_cast<CDevWave*>(device);
+    CreateManager();
+    return Filed<CDevWave>("wave");
   }
 
   // The ids of the mixer's client calls and of the wave driver's open and close, in order.

@@ -179,6 +179,11 @@ CArchive& CArchive::operator>>(LONG& value) {
   return *this;
 }
 
+void CArchive::WriteCount(DWORD count) {
+  if (count > 0xFFFF) Fail(CArchiveException::generic);
+  *this << static_cast<WORD>(count);
+}
+
 WORD CArchive::ReadCount() {
   WORD count;
   *this >> count;

@@ -55,7 +55,8 @@ public:
   CObject* ReadObject(const CRuntimeClass* expected);
   void WriteClass(const CRuntimeClass* runtimeClass);
   CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
-  void WriteCount(WORD count) { *this << count; }
+  // Counts travel as one WORD: a larger one throws generic.
+  void WriteCount(DWORD count);
   WORD ReadCount();
 
   // Class records and objects of one archive together; the index after the last is refused.

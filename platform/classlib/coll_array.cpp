@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "platform/classlib/archive.h"
-#include "platform/classlib/exception.h"
 
 namespace orv::classlib {
 
@@ -100,8 +99,7 @@ IMPLEMENT_SERIAL(CObArray, CObject, 1)
 void CObArray::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
-    if (GetSize() > 0xFFFF) AfxThrowArchiveException(CArchiveException::generic);
-    ar.WriteCount(static_cast<WORD>(GetSize()));
+    ar.WriteCount(GetSize());
     for (int i = 0; i < GetSize(); ++i) ar << GetAt(i);
   } else {
     WORD count = ar.ReadCount();

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "platform/classlib/archive.h"
-#include "platform/classlib/exception.h"
 
 namespace orv::classlib {
 
@@ -217,20 +216,10 @@ IMPLEMENT_SERIAL(CObList, CObject, 1)
 IMPLEMENT_DYNAMIC(CPtrList, CObject)
 IMPLEMENT_SERIAL(CStringList, CObject, 1)
 
-namespace {
-
-// Counts travel as one WORD.
-WORD CountForArchive(int count) {
-  if (count > 0xFFFF) AfxThrowArchiveException(CArchiveException::generic);
-  return static_cast<WORD>(count);
-}
-
-}  // namespace
-
 void CObList::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteCount(CountForArchive(GetCount()));
+    ar.WriteCount(GetCount());
     for (POSITION at = GetHeadPosition(); at != nullptr;) ar << GetNext(at);
   } else {
     for (WORD left = ar.ReadCount(); left > 0; --left) {
@@ -244,7 +233,7 @@ void CObList::Serialize(CArchive& ar) {
 void CStringList::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteCount(CountForArchive(GetCount()));
+    ar.WriteCount(GetCount());
     for (POSITION at = GetHeadPosition(); at != nullptr;) ar << GetNext(at);
   } else {
     for (WORD left = ar.ReadCount(); left > 0; --left) {

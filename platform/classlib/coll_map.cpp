@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/classlib/archive.h"
-#include "platform/classlib/exception.h"
 
 namespace orv::classlib {
 
@@ -157,8 +156,7 @@ IMPLEMENT_DYNAMIC(CMapWordToOb, CObject)
 void CMapStringToOb::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::generic);
-    ar.WriteCount(static_cast<WORD>(GetCount()));
+    ar.WriteCount(GetCount());
     CString key;
     CObject* object = nullptr;
     for (POSITION at = GetStartPosition(); at != nullptr;) {

@@ -1,5 +1,6 @@
-#include "devmgr/device/tuner_event.h"
+#include "devmgr/device/event_fields.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace orv::devmgr {
@@ -25,6 +26,10 @@ const char* EventText(const QXEVENT* lpEvent, WORD offset) {
   const char* text = reinterpret_cast<const char*>(lpEvent) + offset;
   if (std::memchr(text, '\0', size - offset) == nullptr) return kNoText;
   return text;
+}
+
+DWORD SignExtended(WORD value) {
+  return static_cast<DWORD>(static_cast<LONG>(static_cast<std::int16_t>(value)));
 }
 
 }  // namespace orv::devmgr
