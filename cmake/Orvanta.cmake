@@ -11,8 +11,44 @@ target_compile_options(orv_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
   -Wimplicit-fallthrough -Wformat=2 -Werror
   # Unloading a library must really unload it; GNU unique symbols would pin it in memory.
-  -fno-gnu-unique)
+  $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_include_directories(orv_warnings INTERFACE ${CMAKE_SOURCE_DIR})
+
+# The fuzz build instruments every library for coverage and checks it with the sanitizers, so
+# that a target reaches the code below its parser too. The ASan runtime is shared, because the
+# system's modules are shared objects linked with --no-undefined.
+if(ORV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORV_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -g)
+  add_link_options(-fsanitize=address,undefined -shared-libasan)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                  OUTPUT_VARIABLE ORV_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(ORV_ASAN_RUNTIME_DIR ${ORV_ASAN_RUNTIME} DIRECTORY)
+  set(CMAKE_BUILD_RPATH ${ORV_ASAN_RUNTIME_DIR})
+  set(ORV_FUZZ_MANIFEST ${CMAKE_BINARY_DIR}/fuzz/targets.txt)
+  file(WRITE ${ORV_FUZZ_MANIFEST} "")
+  add_custom_target(fuzz_targets)
+endif()
+
+# orv_fuzz_target(name SOURCES... LIBS... SEEDS dir): a libFuzzer target, built by the fuzz build
+# only and listed with its seed corpus for scripts/test --fuzz.
+function(orv_fuzz_target name)
+  if(NOT ORV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE orv_warnings ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+    BUILD_RPATH "${ORV_LIB_DIR};${ORV_PROGRAM_DIR};${ORV_ASAN_RUNTIME_DIR}")
+  add_dependencies(fuzz_targets ${name})
+  file(APPEND ${ORV_FUZZ_MANIFEST} "${name} ${F_SEEDS}\n")
+endfunction()
 
 if(ORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -118,13 +118,16 @@ extern "C" ORV_API WORD WINAPI CONFIGREADITEM(LPCSTR path, WORD type, LPVOID buf
 
   if (type < CONFIG_QUERY) {
     if (item->GetSize() > size) return CONFIG_ERR_SIZE;
+    // The item writes its own width and kind; the requested type is not compared. A numeric
+    // request hands the buffer over without its size, so a binary item copies nothing then.
     switch (type) {
       case CONFIG_BYTE:
       case CONFIG_WORD:
       case CONFIG_DWORD:
+        item->GetValue(buffer, 0);
+        return CONFIG_OK;
       case CONFIG_STRING:
       case CONFIG_BINARY:
-        // The item writes its own width and kind; the requested type is not compared.
         item->GetValue(buffer, size);
         return CONFIG_OK;
       default:

@@ -26,6 +26,12 @@ struct BmpReadResult {
 // `file` is the file from its 'BM' on; nothing in it is trusted.
 ORV_API BmpReadResult ReadBmpFile(std::span<const BYTE> file);
 
+// A packed DIB that MeasurePackedDib accepted, with RLE4 or RLE8 bits decoded into plain rows
+// (compression BI_RGB, the image size of the rows); anything else comes back as it is. Every
+// CDib operation walks rows, so no compressed block is ever kept.
+ORV_API std::vector<BYTE> DecompressPackedDib(std::span<const BYTE> packed,
+                                              const PackedLayout& layout);
+
 // The file header in front of a packed DIB of this shape.
 ORV_API std::array<BYTE, sizeof(BITMAPFILEHEADER)> BmpFileHeader(DWORD header_size, DWORD colors,
                                                                  DWORD image_size);

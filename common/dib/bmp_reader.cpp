@@ -224,4 +224,22 @@ BmpReadResult ReadBmpFile(std::span<const BYTE> file) {
   return result;
 }
 
+std::vector<BYTE> DecompressPackedDib(std::span<const BYTE> packed, const PackedLayout& layout) {
+  std::span<const BYTE> whole = packed.first(std::min<std::size_t>(packed.size(), layout.total));
+  if (layout.compression == BI_RGB || layout.core) return {whole.begin(), whole.end()};
+  const DWORD row_bytes = *RowBytes(layout.width, layout.bit_count);
+  const std::size_t image = std::size_t{row_bytes} * layout.height;
+  std::vector<BYTE> plain(layout.bits_offset + image, 0);
+  std::memcpy(plain.data(), whole.data(), layout.bits_offset);
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, plain.data(), sizeof header);
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(image);
+  std::memcpy(plain.data(), &header, sizeof header);
+  std::span<BYTE> bits(plain.data() + layout.bits_offset, image);
+  RleDecoder(bits, layout.width, layout.height, row_bytes, layout.compression == BI_RLE4)
+      .Decode(whole.subspan(layout.bits_offset));
+  return plain;
+}
+
 }  // namespace orv::dib

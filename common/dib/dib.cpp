@@ -122,6 +122,13 @@ DWORD CDib::InitInfo() {
 }
 
 void CDib::Adopt(const void* bytes, DWORD size) {
+  std::optional<orv::dib::PackedLayout> layout = MeasurePackedDib(bytes, size);
+  if (layout && layout->compression != BI_RGB) {
+    std::vector<BYTE> plain = orv::dib::DecompressPackedDib(
+        {static_cast<const BYTE*>(bytes), size}, *layout);
+    Adopt(plain.data(), static_cast<DWORD>(plain.size()));
+    return;
+  }
   Free();
   HGLOBAL block = ::GlobalAlloc(GHND, size);
   if (!block) AfxThrowMemoryException();
@@ -245,9 +252,9 @@ void CDib::SetColor(int index, COLORREF color) {
 
 int CDib::FindColor(COLORREF color) const {
   if (m_lpbi == nullptr || m_nMode != DIB_RGB_COLORS) return -1;
-  COLORREF wanted = color & 0x00FFFFFF;
+  // Table entries are plain RGB: a palette-relative or palette-index colour matches none.
   for (DWORD i = 0; i < m_NumClrs; ++i) {
-    if (ToColorRef(Table() + i * EntrySize()) == wanted) return static_cast<int>(i);
+    if (ToColorRef(Table() + i * EntrySize()) == color) return static_cast<int>(i);
   }
   return -1;
 }
@@ -255,9 +262,8 @@ int CDib::FindColor(COLORREF color) const {
 int CDib::ReplaceColor(COLORREF oldColor, COLORREF newColor, BOOL all) {
   if (m_lpbi == nullptr || m_nMode != DIB_RGB_COLORS) return 0;
   int replaced = 0;
-  COLORREF wanted = oldColor & 0x00FFFFFF;
   for (DWORD i = 0; i < m_NumClrs; ++i) {
-    if (ToColorRef(Table() + i * EntrySize()) != wanted) continue;
+    if (ToColorRef(Table() + i * EntrySize()) != oldColor) continue;
     SetColor(static_cast<int>(i), newColor);
     ++replaced;
     if (!all) break;
@@ -317,11 +323,12 @@ std::vector<PALETTEENTRY> EntriesOf(CPalette* palette) {
 }  // namespace
 
 BOOL CDib::MapToPalette(CPalette* palette) {
-  if (m_lpbi == nullptr || m_nMode != DIB_RGB_COLORS || m_bCore) return FALSE;
+  if (m_lpbi == nullptr || m_nMode != DIB_RGB_COLORS) return FALSE;
   std::vector<PALETTEENTRY> entries = EntriesOf(palette);
-  // Entry i's WORD lands inside the bytes of entries already read, never ahead of i.
+  // Entry i's WORD lands inside the bytes of entries already read, never ahead of i (entries
+  // are 3 or 4 bytes, indices 2).
   for (DWORD i = 0; i < m_NumClrs; ++i) {
-    const BYTE* quad = Table() + i * sizeof(RGBQUAD);
+    const BYTE* quad = Table() + i * EntrySize();
     WORD index = static_cast<WORD>(i);
     for (std::size_t p = 0; p < entries.size(); ++p) {
       if (entries[p].peRed == quad[2] && entries[p].peGreen == quad[1] &&
@@ -337,7 +344,8 @@ BOOL CDib::MapToPalette(CPalette* palette) {
 }
 
 BOOL CDib::MapToRGB(CPalette* palette) {
-  if (m_lpbi == nullptr || m_nMode != DIB_PAL_COLORS || m_bCore) return FALSE;
+  // A core header's table has 3 bytes an entry: no room for the RGBQUADs, so it stays.
+  if (m_lpbi == nullptr || m_nMode != DIB_PAL_COLORS) return FALSE;
   if (static_cast<DWORD>(m_lpBits - Table()) < m_NumClrs * sizeof(RGBQUAD)) return FALSE;
   std::vector<PALETTEENTRY> entries = EntriesOf(palette);
   // From the last entry down, so that no index is overwritten before it is read.

@@ -88,8 +88,10 @@ std::optional<PackedLayout> MeasurePackedDib(const void* bytes, std::size_t avai
   layout.colors = ColorsForBits(layout.bit_count);
   std::optional<DWORD> row = RowBytes(layout.width, layout.bit_count);
   if (!row) return std::nullopt;
-  std::uint64_t image = layout.compression == BI_RGB ? std::uint64_t{*row} * rows : header_image;
-  if (image > kMaxImageBytes) return std::nullopt;
+  // Compressed bits are decoded into rows wherever a CDib takes them, so the rows count too.
+  std::uint64_t rows_image = std::uint64_t{*row} * rows;
+  std::uint64_t image = layout.compression == BI_RGB ? rows_image : header_image;
+  if (image > kMaxImageBytes || rows_image > kMaxImageBytes) return std::nullopt;
   layout.image_size = static_cast<DWORD>(image);
   layout.bits_offset = layout.header_size + layout.colors * layout.entry_size;
   std::uint64_t total = std::uint64_t{layout.bits_offset} + layout.image_size;

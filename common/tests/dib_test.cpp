@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "common/dib/bmp_file.h"
@@ -175,6 +176,10 @@ TEST_F(DibTest, ColourTableOperations) {
   EXPECT_EQ(dib.GetColor(16), 0u);
   EXPECT_EQ(dib.FindColor(RGB(192, 192, 192)), 3);
   EXPECT_EQ(dib.FindColor(RGB(4, 5, 6)), -1);
+  // The table holds plain colours: neither palette form of the same colour is one of them.
+  EXPECT_EQ(dib.FindColor(PALETTERGB(192, 192, 192)), -1);
+  EXPECT_EQ(dib.FindColor(0x01000003), -1);
+  EXPECT_EQ(dib.ReplaceColor(PALETTERGB(1, 2, 3), RGB(4, 5, 6), TRUE), 0);
   EXPECT_EQ(dib.ReplaceColor(RGB(1, 2, 3), RGB(4, 5, 6), FALSE), 1);
   EXPECT_EQ(dib.GetColor(0), RGB(4, 5, 6));
   EXPECT_EQ(dib.ReplaceColor(RGB(1, 2, 3), RGB(4, 5, 6), TRUE), 13);
@@ -204,6 +209,25 @@ TEST_F(DibTest, PaletteMappingRestoresEveryColourThePaletteHas) {
   ASSERT_TRUE(dib.MapToRGB(palette.get()));
   for (int i = 0; i < 15; ++i) EXPECT_EQ(dib.GetColor(i), RGB(i * 16, 255 - i, i)) << i;
   EXPECT_EQ(dib.GetColor(15), RGB(240, 240, 15));
+}
+
+TEST_F(DibTest, ACoreTableMapsToPaletteIndicesButHasNoRoomToMapBack) {
+  std::vector<BYTE> packed(12 + 16 * 3 + 2 * 4, 0);
+  BITMAPCOREHEADER header{12, 2, 2, 1, 4};
+  std::memcpy(packed.data(), &header, sizeof header);
+  for (int i = 0; i < 16; ++i) {
+    packed[12 + i * 3 + 0] = static_cast<BYTE>(i);  // blue
+    packed[12 + i * 3 + 2] = static_cast<BYTE>(255 - i);  // red
+  }
+  CDib dib(reinterpret_cast<const BITMAPINFO*>(packed.data()));
+  ASSERT_TRUE(dib.IsCore());
+  std::unique_ptr<CPalette> palette(dib.CreatePalette());
+  ASSERT_NE(palette, nullptr);
+  dib.SetColor(0, RGB(7, 7, 7));  // not in the palette: keeps its own index
+  ASSERT_TRUE(dib.MapToPalette(palette.get()));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(dib.GetPaletteIndex(i), i) << i;
+  EXPECT_FALSE(dib.MapToRGB(palette.get()));
+  EXPECT_EQ(dib.GetMode(), DIB_PAL_COLORS);
 }
 
 TEST_F(DibTest, TrueColourHasNoPaletteAndGoesMonoThroughCreateBitmap) {
@@ -388,3 +412,89 @@ TEST_F(DibTest, HandleCopiesRefuseBlocksThatAreNoDib) {
 }
 
 }  // namespace
+
+// An RLE8 packed DIB, 6 x 3, in memory: row 0 is a run of 6 x 0x01, row 1 an absolute run of
+// 3, 4, 5 (padded), row 2 is left out by the end-of-bitmap code. The header holds the size of
+// the codes, far below the rows' size.
+std::vector<BYTE> CompressedPackedDib() {
+  const std::vector<BYTE> codes = {6, 0x01, 0, 0, 0, 3, 3, 4, 5, 0, 0, 0, 0, 1};
+  std::vector<BYTE> packed(40 + 256 * 4);
+  BITMAPINFOHEADER header{40, 6, 3, 1, 8, BI_RLE8, static_cast<DWORD>(codes.size()), 0, 0, 0, 0};
+  std::memcpy(packed.data(), &header, sizeof header);
+  for (int i = 0; i < 256; ++i) packed[40 + i * 4 + 1] = static_cast<BYTE>(i);  // green ramp
+  packed.insert(packed.end(), codes.begin(), codes.end());
+  return packed;
+}
+
+TEST_F(DibTest, CompressedBlocksAreDecodedWhereverTheyAreTaken) {
+  const std::vector<BYTE> packed = CompressedPackedDib();
+  auto put_in_global = [&] {
+    HGLOBAL block = ::GlobalAlloc(GHND, static_cast<DWORD>(packed.size()));
+    std::memcpy(::GlobalLock(block), packed.data(), packed.size());
+    ::GlobalUnlock(block);
+    return block;
+  };
+  auto from_info = [&] { return CDib(reinterpret_cast<const BITMAPINFO*>(packed.data())); };
+  auto from_handle = [&] {
+    HGLOBAL block = put_in_global();
+    CDib dib(block);
+    ::GlobalFree(block);
+    return dib;
+  };
+  auto from_clipboard = [&] {
+    ::OpenClipboard(HWND());
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_DIB, HANDLE(put_in_global()));
+    ::CloseClipboard();
+    CDib dib;
+    dib.PasteFromClipboard(nullptr);
+    return dib;
+  };
+  auto from_archive = [&] {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ar << static_cast<DWORD>(packed.size());
+      ar.Write(packed.data(), static_cast<UINT>(packed.size()));
+      ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CDib dib;
+    dib.Serialize(ar);
+    return dib;
+  };
+  struct Path {
+    const char* name;
+    std::function<CDib()> make;
+  } paths[] = {{"BITMAPINFO", from_info},
+               {"handle", from_handle},
+               {"clipboard", from_clipboard},
+               {"archive", from_archive}};
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    CDib dib = path.make();
+    ASSERT_TRUE(dib.IsValid());
+    EXPECT_EQ(dib.GetInfo()->bmiHeader.biCompression, static_cast<DWORD>(BI_RGB));
+    ASSERT_EQ(dib.GetImageSize(), 8u * 3);
+    const BYTE expected[3][6] = {{1, 1, 1, 1, 1, 1}, {3, 4, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 6; ++x) EXPECT_EQ(dib.GetBits()[y * 8 + x], expected[y][x]) << x << "," << y;
+    }
+    // Each of these walks every row of the bits.
+    std::unique_ptr<CBitmap> mono(dib.CreateMonoBitmap(nullptr, nullptr));
+    EXPECT_NE(mono, nullptr);
+    std::unique_ptr<CBitmap> color(dib.CreateBitmap(nullptr, nullptr));
+    EXPECT_NE(color, nullptr);
+    EXPECT_EQ(Saved(dib).size(), 14u + 40 + 256 * 4 + 8 * 3);
+  }
+}
+
+TEST_F(DibTest, CompressedBlocksTooBigToDecodeAreRefused) {
+  std::vector<BYTE> packed(40 + 256 * 4 + 2, 0);
+  BITMAPINFOHEADER header{40, 65535, 65535, 1, 8, BI_RLE8, 2, 0, 0, 0, 0};
+  std::memcpy(packed.data(), &header, sizeof header);
+  packed[packed.size() - 1] = 1;  // end of bitmap
+  CDib dib(reinterpret_cast<const BITMAPINFO*>(packed.data()));
+  EXPECT_FALSE(dib.IsValid());
+}

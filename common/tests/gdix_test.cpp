@@ -8,7 +8,14 @@
 
 namespace {
 
-class GdixTest : public orv::testing::HeadlessSessionTest {};
+class GdixTest : public orv::testing::HeadlessSessionTest {
+protected:
+  static void Fill(CDC& dc, int x, int y, int cx, int cy, COLORREF colour) {
+    CBrush brush(colour);
+    CRect area(x, y, x + cx, y + cy);
+    dc.FillRect(&area, &brush);
+  }
+};
 
 TEST(RectMinusRectTest, Cases) {
   struct Case {
@@ -31,38 +38,36 @@ TEST(RectMinusRectTest, Cases) {
   }
 }
 
-TEST_F(GdixTest, DitherBrushPatterns) {
+TEST_F(GdixTest, DitherBrushPatternsAndTheirPhaseOnScreen) {
+  // The pattern's rows are those of a bottom-up bitmap: its rows 0, 2, 4, 6 (0xAA) are the
+  // screen rows 7, 5, 3, 1 of each 8-pixel band, the other pattern fills rows 6, 4, 2, 0.
   struct Case {
     int percent;
-    int colour1_pixels;
-    bool odd_rows_full;
-  } cases[] = {{37, 16, false}, {38, 32, false}, {62, 32, false}, {63, 48, true}};
+    BYTE other_rows;
+  } cases[] = {{1, 0x00}, {37, 0x00}, {38, 0x55}, {50, 0x55}, {62, 0x55}, {63, 0xFF}, {99, 0xFF}};
+  const COLORREF colour0 = RGB(0, 0, 255);
+  const COLORREF colour1 = RGB(255, 0, 0);
+  const CRect area(64, 96, 80, 112);  // two bands each way, on the brush's 8-pixel grid
   for (const Case& c : cases) {
-    CDitherBrush brush(c.percent, RGB(0, 0, 0), RGB(255, 0, 0));
+    SCOPED_TRACE(c.percent);
+    CDitherBrush brush(c.percent, colour0, colour1);
     ASSERT_TRUE(brush.GetSafeHandle());
     CScreenDC screen;
-    CMemoryDC dc(&screen, CSize(8, 8), TRUE);
-    CRect all(0, 0, 8, 8);
-    dc.FillRect(&all, &brush);
-    int red = 0;
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) red += dc.GetPixel(x, y) == RGB(255, 0, 0);
-    }
-    EXPECT_EQ(red, c.colour1_pixels) << c.percent;
-    // Each row is 0xAA or the other pattern, alternating.
-    int row0 = 0, row1 = 0;
-    for (int x = 0; x < 8; ++x) {
-      row0 += dc.GetPixel(x, 0) == RGB(255, 0, 0);
-      row1 += dc.GetPixel(x, 1) == RGB(255, 0, 0);
-    }
-    EXPECT_TRUE(row0 == 4 || row1 == 4) << c.percent;
-    if (c.odd_rows_full) {
-      EXPECT_TRUE(row0 == 8 || row1 == 8);
+    screen.FillRect(&area, &brush);
+    for (int y = area.top; y < area.bottom; ++y) {
+      const BYTE row = (7 - y % 8) % 2 == 0 ? 0xAA : c.other_rows;
+      for (int x = area.left; x < area.right; ++x) {
+        const bool set = (row >> (7 - x % 8)) & 1;
+        const COLORREF expected = set ? colour1 : colour0;
+        ASSERT_EQ(PixelAt(x, y), orv::gfx::Rgb(GetRValue(expected), GetGValue(expected),
+                                               GetBValue(expected)))
+            << x << "," << y;
+      }
     }
   }
 }
 
-TEST_F(GdixTest, MemoryDcRestoresTheFirstBitmapAndDeletesAnOwnedOne) {
+TEST_F(GdixTest, MemoryDcRestoresTheFirstBitmapAndHandsOverAnOwnedOne) {
   CScreenDC screen;
   CMemoryDC dc(&screen, CSize(4, 4), TRUE);
   CBitmap* owned = dc.OwnedBitmap();
@@ -72,10 +77,12 @@ TEST_F(GdixTest, MemoryDcRestoresTheFirstBitmapAndDeletesAnOwnedOne) {
   CBitmap second;
   first.CreateCompatibleBitmap(&screen, 2, 2);
   second.CreateCompatibleBitmap(&screen, 2, 2);
-  dc.SelectBitmap(&first);
+  // The bitmap the DC made comes out to the caller, who owns it now.
+  std::unique_ptr<CBitmap> given(dc.SelectBitmap(&first));
+  EXPECT_EQ(given.get(), owned);
   EXPECT_EQ(dc.OwnedBitmap(), nullptr);
   BITMAP info{};
-  EXPECT_EQ(::GetObject(owned_handle, sizeof info, &info), 0) << "owned bitmap deleted";
+  EXPECT_NE(::GetObject(owned_handle, sizeof info, &info), 0) << "still alive";
   dc.SelectBitmap(&second);
   HGDIOBJ original = ::SelectObject(dc, first.m_hObject);  // peek at what is selected now
   EXPECT_EQ(original, second.m_hObject);
@@ -86,6 +93,52 @@ TEST_F(GdixTest, MemoryDcRestoresTheFirstBitmapAndDeletesAnOwnedOne) {
   EXPECT_NE(back, first.m_hObject);
   EXPECT_NE(back, second.m_hObject);
   ::SelectObject(dc, back);
+}
+
+TEST_F(GdixTest, RestoreDeletesAnOwnedBitmapThatIsStillSelected) {
+  CScreenDC screen;
+  HBITMAP owned_handle;
+  {
+    CMemoryDC dc(&screen, CSize(4, 4), TRUE);
+    owned_handle = *dc.OwnedBitmap();
+    dc.RestoreObjects();
+    EXPECT_EQ(dc.OwnedBitmap(), nullptr);
+  }
+  BITMAP info{};
+  EXPECT_EQ(::GetObject(owned_handle, sizeof info, &info), 0);
+}
+
+// Whatever a caller selects, through the CMemoryDC or through a plain CDC* to it, comes out
+// again at RestoreObjects.
+TEST_F(GdixTest, MemoryDcRestoresPensBrushesAndFontsSelectedThroughItsBase) {
+  CMemoryDC dc;
+  const HGDIOBJ original_pen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  const HGDIOBJ original_brush = ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+  const HGDIOBJ original_font = ::SelectObject(dc, ::GetStockObject(ANSI_FIXED_FONT));
+  ::SelectObject(dc, original_pen);
+  ::SelectObject(dc, original_brush);
+  ::SelectObject(dc, original_font);
+
+  CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+  CPen pen2(PS_SOLID, 2, RGB(1, 2, 3));
+  CBrush brush(RGB(4, 5, 6));
+  CFont font;
+  ASSERT_TRUE(font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+  CDC* base = &dc;
+  base->SelectObject(&pen);
+  base->SelectObject(&pen2);
+  base->SelectObject(&brush);
+  base->SelectObject(&font);
+  CGdiObject* as_object = &pen;
+  base->SelectObject(as_object);
+  base->SelectStockObject(SYSTEM_FONT);
+  dc.RestoreObjects();
+  EXPECT_EQ(::SelectObject(dc, ::GetStockObject(BLACK_PEN)), original_pen);
+  EXPECT_EQ(::SelectObject(dc, ::GetStockObject(BLACK_BRUSH)), original_brush);
+  EXPECT_EQ(::SelectObject(dc, ::GetStockObject(ANSI_FIXED_FONT)), original_font);
+  ::SelectObject(dc, original_pen);
+  ::SelectObject(dc, original_brush);
+  ::SelectObject(dc, original_font);
 }
 
 TEST_F(GdixTest, DetachBitmapHandsOverTheOwnedBitmap) {
@@ -199,11 +252,53 @@ TEST_F(GdixTest, IconFromDibIsTransparentWhereTheColourWas) {
   EXPECT_EQ(mdc.GetPixel(0, 0), RGB(0, 0, 0));
 }
 
+TEST_F(GdixTest, IconFromAnImageAndAGivenMask) {
+  const int cx = ::GetSystemMetrics(SM_CXICON);
+  const int cy = ::GetSystemMetrics(SM_CYICON);
+  CScreenDC screen;
+  CBitmap image;
+  CBitmap mask;
+  ASSERT_TRUE(image.CreateCompatibleBitmap(&screen, cx, cy));
+  ASSERT_TRUE(mask.CreateBitmap(cx, cy, 1, 1, nullptr));
+  {
+    CMemoryDC paint(&image);
+    Fill(paint, 0, 0, cx / 2, cy, RGB(255, 0, 0));
+    Fill(paint, cx / 2, 0, cx - cx / 2, cy, RGB(0, 255, 0));
+    CMemoryDC stencil(&mask);
+    Fill(stencil, 0, 0, cx, cy, RGB(0, 0, 0));
+    Fill(stencil, cx / 2, 0, cx - cx / 2, cy, RGB(255, 255, 255));  // see-through half
+  }
+  CIcon icon;
+  ASSERT_TRUE(icon.FromBitmaps(&image, &mask));
+  for (COLORREF background : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 255)}) {
+    SCOPED_TRACE(background);
+    Fill(screen, 100, 100, cx, cy, background);
+    ASSERT_TRUE(icon.Draw(&screen, 100, 100));
+    EXPECT_EQ(PixelAt(100, 100), orv::gfx::Rgb(255, 0, 0));
+    EXPECT_EQ(PixelAt(100 + cx - 1, 100 + cy - 1),
+              orv::gfx::Rgb(GetRValue(background), GetGValue(background), GetBValue(background)));
+  }
+  std::unique_ptr<CBitmap> back(icon.GetMask());
+  ASSERT_NE(back, nullptr);
+  CMemoryDC read(back.get());
+  EXPECT_EQ(read.GetPixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(read.GetPixel(cx - 1, 0), RGB(255, 255, 255));
+}
+
 TEST_F(GdixTest, AttachRefusesNullAndSecondHandles) {
   CIcon icon;
   EXPECT_FALSE(icon.Attach(HICON()));
   EXPECT_FALSE(icon.GetHandle());
   EXPECT_EQ(icon.GetImage(), nullptr);
+  CDib face(2, 2, 2, DIB_RGB_COLORS);
+  ASSERT_TRUE(icon.FromDib(&face, RGB(255, 255, 255)));
+  const HICON first = icon.GetHandle();
+  CIcon other;
+  ASSERT_TRUE(other.FromDib(&face, RGB(0, 0, 0)));
+  const HICON second = other.Detach();
+  EXPECT_FALSE(icon.Attach(second));  // one held already: it stays
+  EXPECT_EQ(icon.GetHandle(), first);
+  ::DestroyIcon(second);
   CCursor cursor;
   CDib dib(2, 2, 2, DIB_RGB_COLORS);
   POINT hot{3, 4};

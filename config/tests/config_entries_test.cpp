@@ -153,6 +153,26 @@ TEST_F(ConfigEntriesTest, NumbersKeepTheirWidthWhateverTheRequestedType) {
   EXPECT_EQ(buffer[1], 0x12);
 }
 
+TEST_F(ConfigEntriesTest, ANumericRequestOnABinaryOrTextItem) {
+  const BYTE block[3] = {1, 2, 3};
+  ASSERT_EQ(config().Write("\\bin", CONFIG_BINARY, block, 3), CONFIG_OK);
+  ASSERT_EQ(config().Write("\\text", CONFIG_STRING, "ab", 2), CONFIG_OK);
+  for (WORD type : {CONFIG_BYTE, CONFIG_WORD, CONFIG_DWORD}) {
+    SCOPED_TRACE(type);
+    BYTE buffer[8];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    // The block fits, but a numeric request copies none of it.
+    EXPECT_EQ(config().Read("\\bin", type, buffer, sizeof buffer), CONFIG_OK);
+    EXPECT_EQ(buffer[0], 0xEE);
+    // A text copies itself whatever the request.
+    EXPECT_EQ(config().Read("\\text", type, buffer, sizeof buffer), CONFIG_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer), "ab");
+  }
+  BYTE buffer[8] = {};
+  EXPECT_EQ(config().Read("\\bin", CONFIG_BINARY, buffer, sizeof buffer), CONFIG_OK);
+  EXPECT_EQ(buffer[2], 3);
+}
+
 TEST_F(ConfigEntriesTest, WritesToAnExistingItem) {
   WORD word = 1;
   ASSERT_EQ(config().Write("\\w", CONFIG_WORD, &word, 2), CONFIG_OK);

@@ -51,13 +51,18 @@ HGDIOBJ CMemoryDC::Select(HGDIOBJ object, HGDIOBJ& saved) {
 CBitmap* CMemoryDC::SelectBitmap(CBitmap* bitmap) {
   if (bitmap == nullptr) return nullptr;
   HGDIOBJ previous = Select(bitmap->m_hObject, saved_bitmap_);
-  CBitmap* answer = CBitmap::FromHandle(HBITMAP(previous));
-  if (owned_bitmap_ && owned_bitmap_.get() != bitmap) {
-    // The owned bitmap just came out: nothing refers to it any more.
-    if (previous == owned_bitmap_->m_hObject) answer = nullptr;
-    owned_bitmap_.reset();
-  }
-  return answer;
+  if (owned_bitmap_ && owned_bitmap_.get() != bitmap && previous == owned_bitmap_->m_hObject)
+    return owned_bitmap_.release();
+  return CBitmap::FromHandle(HBITMAP(previous));
+}
+
+CGdiObject* CMemoryDC::SelectObject(CGdiObject* object) {
+  if (object == nullptr) return nullptr;
+  if (object->IsKindOf(RUNTIME_CLASS(CPen))) return SelectPen(static_cast<CPen*>(object));
+  if (object->IsKindOf(RUNTIME_CLASS(CBrush))) return SelectBrush(static_cast<CBrush*>(object));
+  if (object->IsKindOf(RUNTIME_CLASS(CFont))) return SelectFont(static_cast<CFont*>(object));
+  if (object->IsKindOf(RUNTIME_CLASS(CBitmap))) return SelectBitmap(static_cast<CBitmap*>(object));
+  return CDC::SelectObject(object);
 }
 
 CBrush* CMemoryDC::SelectBrush(CBrush* brush) {

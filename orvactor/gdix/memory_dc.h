@@ -27,7 +27,8 @@ public:
 
   // Restores what was selected and deletes the DC.
   virtual void Release();
-  // Selecting a bitmap of the caller's gives up an owned one (it is deleted when it comes out).
+  // Selecting a bitmap ends the ownership of one the DC made: when that one comes out, the
+  // answer is it, and the caller owns it from then on.
   virtual CBitmap* SelectBitmap(CBitmap* bitmap);
   virtual CBrush* SelectBrush(CBrush* brush);
   virtual CPen* SelectPen(CPen* pen);
@@ -38,13 +39,15 @@ public:
 
   CFont* SelectFont(CFont* font);
   // Stock objects 0 to 5 are brushes, 6 to 8 pens, 10 to 14 and 16 fonts.
-  CGdiObject* SelectStockObject(int index);
+  CGdiObject* SelectStockObject(int index) override;
 
   using CDC::SelectObject;
-  CPen* SelectObject(CPen* pen) { return SelectPen(pen); }
-  CBrush* SelectObject(CBrush* brush) { return SelectBrush(brush); }
-  CFont* SelectObject(CFont* font) { return SelectFont(font); }
-  CBitmap* SelectObject(CBitmap* bitmap) { return SelectBitmap(bitmap); }
+  CPen* SelectObject(CPen* pen) override { return SelectPen(pen); }
+  CBrush* SelectObject(CBrush* brush) override { return SelectBrush(brush); }
+  CFont* SelectObject(CFont* font) override { return SelectFont(font); }
+  CBitmap* SelectObject(CBitmap* bitmap) override { return SelectBitmap(bitmap); }
+  // By the object's class; anything else is selected untracked.
+  CGdiObject* SelectObject(CGdiObject* object) override;
 
   // The bitmap the DC made and owns, while it does.
   CBitmap* OwnedBitmap() const { return owned_bitmap_.get(); }

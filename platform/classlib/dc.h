@@ -48,17 +48,22 @@ public:
     return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
   }
 
-  // Selection.
-  CPen* SelectObject(CPen* pPen) { return CPen::FromHandle(HPEN(Select(pPen))); }
-  CBrush* SelectObject(CBrush* pBrush) { return CBrush::FromHandle(HBRUSH(Select(pBrush))); }
-  CFont* SelectObject(CFont* pFont) { return CFont::FromHandle(HFONT(Select(pFont))); }
-  CBitmap* SelectObject(CBitmap* pBitmap) { return CBitmap::FromHandle(HBITMAP(Select(pBitmap))); }
-  CGdiObject* SelectObject(CGdiObject* pObject) { return CGdiObject::FromHandle(Select(pObject)); }
+  // Selection. Virtual, so that a DC class keeping track of what it selected sees every
+  // selection, also one made through a CDC*.
+  virtual CPen* SelectObject(CPen* pPen) { return CPen::FromHandle(HPEN(Select(pPen))); }
+  virtual CBrush* SelectObject(CBrush* pBrush) { return CBrush::FromHandle(HBRUSH(Select(pBrush))); }
+  virtual CFont* SelectObject(CFont* pFont) { return CFont::FromHandle(HFONT(Select(pFont))); }
+  virtual CBitmap* SelectObject(CBitmap* pBitmap) {
+    return CBitmap::FromHandle(HBITMAP(Select(pBitmap)));
+  }
+  virtual CGdiObject* SelectObject(CGdiObject* pObject) {
+    return CGdiObject::FromHandle(Select(pObject));
+  }
   // A region becomes the clipping region; the answer is its type.
   int SelectObject(CRgn* pRgn) {
     return ::SelectClipRgn(m_hDC, pRgn != nullptr ? HRGN(*pRgn) : HRGN());
   }
-  CGdiObject* SelectStockObject(int nIndex) {
+  virtual CGdiObject* SelectStockObject(int nIndex) {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex)));
   }
   CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground) {

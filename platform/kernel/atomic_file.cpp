@@ -24,12 +24,43 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return synced;
 }
 
+constexpr char kTempInfix[] = ".tmp";
+constexpr std::size_t kTempSuffixLength = 6;  // the XXXXXX that mkostemp fills
+
+// ".<target name>.tmp" followed by exactly the six letters or digits mkostemp puts there.
+bool IsTempOf(const std::string& name, const std::string& target_name) {
+  const std::string prefix = "." + target_name + kTempInfix;
+  if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// A write that was killed before its rename left its temporary file behind; the next write of
+// the same target clears them, so crashes cannot fill the disk.
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& target_name) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!IsTempOf(entry.path().filename().string(), target_name)) continue;
+    if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    std::filesystem::remove(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
   std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target_.filename().string() + ".tmpXXXXXX")).string();
+  RemoveStaleTemps(folder, target_.filename().string());
+  std::string pattern =
+      (folder / ("." + target_.filename().string() + kTempInfix + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);

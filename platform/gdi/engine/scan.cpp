@@ -274,7 +274,10 @@ Region ChordOf(const Region& shape, const Rect& box, Point start, Point end) {
   const auto [x2, y2] = centre.OnEllipse(end.x, end.y);
   const double middle = sweep.start + sweep.length / 2;
   const auto [mx, my] = centre.OnEllipse(centre.x + std::cos(middle), centre.y - std::sin(middle));
-  const auto side = [&](double x, double y) { return (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1); };
+  // Copied into the lambda: clang 14 cannot capture structured bindings.
+  const auto side = [x1 = x1, y1 = y1, x2 = x2, y2 = y2](double x, double y) {
+    return (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1);
+  };
   const bool arc_positive = side(mx, my) >= 0;
   return Select(shape, [&](double x, double y) {
     const double s = side(x, y);

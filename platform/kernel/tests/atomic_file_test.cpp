@@ -127,4 +127,34 @@ TEST_F(AtomicFileTest, ACrashInTheMiddleOfAWriteLeavesTheOldFile) {
   EXPECT_EQ(Read(), "old");
 }
 
+TEST_F(AtomicFileTest, TheNextWriteClearsWhatKilledWritesLeftBehind) {
+  home_.WriteFile("WINDOWS\\ORVCFG.INI", "old");
+  const std::size_t before = EntriesBeside();
+  for (int kill = 0; kill < 3; ++kill) {
+    EXPECT_EXIT(
+        {
+          orv::dos::testing::KillAfterWrites(4);
+          AtomicFile file(Target());
+          Write(file, "never in place");
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+  }
+  // Names that only look alike belong to someone else and stay.
+  const fs::path folder = Target().parent_path();
+  const char* others[] = {".ORVCFG.INI.tmpAB12", ".ORVCFG.INI.tmpAB12cdE", ".WIN.INI.tmpAB12cd",
+                          "ORVCFG.INI.tmpAB12cd", ".ORVCFG.INI.tmpAB-2cd", ".orvcfg.ini.tmpAB12cd"};
+  for (const char* other : others) std::ofstream(folder / other) << "keep";
+  fs::create_directory(folder / ".ORVCFG.INI.tmpFOLDER");
+  // Each killed write cleared what the one before it left, so one is left.
+  EXPECT_EQ(EntriesBeside(), before + 1 + std::size(others) + 1);
+
+  AtomicFile file(Target());
+  EXPECT_TRUE(Write(file, "new"));
+  EXPECT_TRUE(file.Commit());
+  EXPECT_EQ(Read(), "new");
+  EXPECT_EQ(EntriesBeside(), before + std::size(others) + 1);
+  for (const char* other : others) EXPECT_TRUE(fs::exists(folder / other)) << other;
+}
+
 }  // namespace

@@ -232,15 +232,45 @@ TEST_F(SettingsTest, TelephoneLocation) {
   EXPECT_EQ(call_(0, 2, QX_SETTINGS_LOCATION, nullptr), QX_SET_FAILED);
 }
 
-TEST_F(SettingsTest, ALocationLineCutWhenReadIsNotWrittenBack) {
+TEST_F(SettingsTest, LocationLinesThatCannotBeWrittenBackAreLeftAsTheyAre) {
   Load();
-  std::string long_name(600, 'n');
-  std::string line = "1,\"" + long_name + "\",\"9\",\"0\",\"30\",49,0,0,0,\"\",1,\"\"";
-  home_.WriteFile("WINDOWS\\TELEPHON.INI", "[Locations]\r\nCurrentLocation=0,1\r\nLocation1=" + line + "\r\n");
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      // Every field the call needs is whole; only a further field runs past what a read takes.
+      {"cut when read", "1,\"Home\",\"9\",\"0\",\"30\",49,0,0,0,\"\",1,\"\",\"" +
+                            std::string(600, 'x') + "\""},
+      {"no dial-mode digit", "1,\"Home\",\"9\",\"0\",\"30\",49,0,0,0,\"\",,\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    home_.WriteFile("WINDOWS\\TELEPHON.INI",
+                    "[Locations]\r\nCurrentLocation=0,1\r\nLocation1=" + c.line + "\r\n");
+    QXLOCATION location{};
+    // The fields can be read ...
+    EXPECT_EQ(call_(0, 2, QX_SETTINGS_LOCATION, &location), QX_SET_OK);
+    EXPECT_STREQ(location.szAreaCode, "30");
+    // ... but a write would lose or break the line.
+    location.dwDialMode = 1;
+    EXPECT_EQ(call_(0, 1, QX_SETTINGS_LOCATION, &location), QX_SET_FAILED);
+    EXPECT_NE(home_.ReadFile("WINDOWS\\TELEPHON.INI").find("Location1=" + c.line + "\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, ALocationFieldLongerThanItsSlotIsCut) {
+  Load();
+  const std::string area(200, '7');
+  home_.WriteFile("WINDOWS\\TELEPHON.INI",
+                  "[Locations]\r\nCurrentLocation=0,1\r\nLocation1=1,\"Home\",\"9\",\"0\",\"" + area +
+                      "\",49,0,0,0,\"\",1,\"\"\r\n");
   QXLOCATION location{};
-  location.dwDialMode = 0;
-  EXPECT_EQ(call_(0, 1, QX_SETTINGS_LOCATION, &location), QX_SET_FAILED);
-  EXPECT_NE(home_.ReadFile("WINDOWS\\TELEPHON.INI").find(line), std::string::npos);
+  std::memset(&location, 0x55, sizeof location);
+  EXPECT_EQ(call_(0, 2, QX_SETTINGS_LOCATION, &location), QX_SET_OK);
+  EXPECT_EQ(std::string(location.szAreaCode), area.substr(0, sizeof location.szAreaCode - 1));
+  EXPECT_STREQ(location.szCountryCode, "49");  // the next slot is whole
+  EXPECT_STREQ(location.szLongDistance, "0");
 }
 
 }  // namespace
