@@ -56,8 +56,14 @@ public:
 
 private:
   void CreateDevice(const char* lpszKey);
-  void RemoveHistoryEntry(CDevice* pDevice);
+  // The device's entry when it is the head of the history (the most recent claim), else null.
+  const CLRUobj* MostRecentClaim(const CDevice* pDevice) const;
+  void RemoveHistoryEntry(const CDevice* pDevice);
+  // Hands each free mixer to the most recent claim that has a priority for it.
   void HandBackMixers();
+  // A device about to be deleted: out of the history and no owner any more, without a mixer
+  // call (it leaves the mixers itself as it closes).
+  void ForgetDevice(const CDevice* pDevice);
 
   CMapStringToPtr m_DevMap{10};
   CDevSound* m_pSoundDev = nullptr;
