@@ -307,9 +307,10 @@ TEST_F(DevMgrTest, ShutdownOrderOpenDevicesCloseWhileTheMixersAreStillOpen) {
   }
   EXPECT_LT(position("sound", QX_FN_CLOSE), position("sound", QX_ORDINAL_DISABLE));
   EXPECT_LT(position("video", QX_FN_CLOSE), position("video", QX_ORDINAL_DISABLE));
-  // The devices go the last made first, each open one closed before it is disabled.
+  // The devices go the last made first, each open one closed before it is disabled; the
+  // internet device's library is disabled with no descriptor, which names no device.
   EXPECT_EQ(Driver().DevicesCalled(QX_ORDINAL_DISABLE),
-            (std::vector<std::string>{"remotemouse", "wave", "phone", "radio", "cd", "enumfile",
+            (std::vector<std::string>{"", "remotemouse", "wave", "phone", "radio", "cd", "enumfile",
                                       "cd_photo", "cd_video", "cd_audio", "tv", "vtext", "sound",
                                       "video"}));
   EXPECT_LT(position("tv", QX_FN_CLOSE), position("tv", QX_ORDINAL_DISABLE));
