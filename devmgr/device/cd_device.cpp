@@ -137,6 +137,13 @@ WORD CDevCD::GetVolinfo() {
 WORD CDevCD::OPENCD(CDevModule* pModule) {
   const WORD type = GETTYPE();
   CDevAllCD* device = DeviceForType(type);
+  if (m_pOpenDev != nullptr && m_pOpenDev != device) {
+    // The disc has changed its kind: the device of the old one gives its claim back and leaves
+    // its mixers before it is forgotten.
+    CDevAllCD* previous = m_pOpenDev;
+    m_pOpenDev = nullptr;
+    if (previous->IsOpen()) previous->Close();
+  }
   if (device == nullptr) {
     m_pOpenDev = nullptr;
     return QX_ERROR_FAILED;

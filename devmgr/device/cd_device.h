@@ -51,7 +51,8 @@ public:
   WORD GetVolinfo();
   // Opens the device of the current disc's kind for the module and remembers it (an audio CD
   // device also gets the disc id): its open's answer, or 2 for an unknown kind or a kind whose
-  // device is not configured. A failed open forgets the device.
+  // device is not configured. A failed open forgets the device. A device of another kind still
+  // open from the disc before is closed first.
   WORD OPENCD(CDevModule* pModule);
   // Closes the open device without forgetting it: its close's answer, 0 when there is none.
   WORD CLOSECD();

@@ -8,6 +8,11 @@ IMPLEMENT_DYNAMIC(CDevInternet, CDevice)
 CDevInternet::CDevInternet(const char* lpszDriverFile, CDevMgr* pDevMgr)
     : CDevice(lpszDriverFile, pDevMgr) {}
 
+CDevInternet::~CDevInternet() {
+  // Never enabled, so the device's own destruction calls no disable entry.
+  if (m_lpfnDisable != nullptr) m_lpfnDisable(nullptr);
+}
+
 WORD CDevInternet::Open(CDevModule*) { return QX_OK; }
 
 WORD CDevInternet::Close() {
@@ -16,3 +21,7 @@ WORD CDevInternet::Close() {
 }
 
 DWORD CDevInternet::EventProc(WORD, QXEVENT*) { return QX_OK; }
+
+WORD CDevInternet::OPEN(CDevModule* pModule) { return Open(pModule); }
+
+WORD CDevInternet::CLOSE() { return Close(); }

@@ -29,6 +29,7 @@ public:
   // Function 8 with the station's record, the volume at 0 meanwhile; 1 without the function.
   WORD TUNE(CStation* pStation);
   // Scans the band into the list, reporting each new station and each progress report of the
-  // driver with module code 17. 0, or the driver's answer when the first scan step fails.
+  // driver with module code 17. 0; the driver's answer when the first scan step fails; 2 for a
+  // record size that does not hold a station.
   WORD SCAN(CStationLst* pList);
 };

@@ -24,3 +24,7 @@ DWORD CDevRemMouse::EventProc(WORD wCode, QXEVENT* lpEvent) {
   const auto* event = reinterpret_cast<const QXREMOTEKEYEVENT*>(lpEvent);
   return m_Link.Call(this, event->wKey, 0, 0);
 }
+
+WORD CDevRemMouse::OPEN(CRemoteKeyView* pView) { return Open(pView); }
+
+WORD CDevRemMouse::CLOSE() { return Close(); }

@@ -18,4 +18,8 @@ public:
   // QXEVNT_REMOTEKEY: the key code goes to the view as its code, and its answer is answered.
   // Every other code answers 3: the view takes neither mixers nor release requests.
   DWORD EventProc(WORD wCode, QXEVENT* lpEvent) override;
+
+  // The open the shell's view calls with itself (the slot above) and its close (CDevice's).
+  WORD OPEN(CRemoteKeyView* pView);
+  WORD CLOSE();
 };

@@ -26,10 +26,11 @@ WORD ScanIntoList(CDevice& device, CStationLst& list, const StationHandler& hand
   };
   const ScanOutcome outcome = ScanRecords(desc, record, steps);
   if (outcome.start == ScanStart::kSizeRefused || outcome.start == ScanStart::kFirstFailed) {
-    // The stored entries are gone already: store what the list holds again. A size of 0 is no
-    // answer of its own.
+    // The stored entries are gone already: store what the list holds again. A refused size is
+    // no answer of the driver's to pass on (9 would read as an abort).
     list.FLUSH();
-    return outcome.result != QX_OK ? outcome.result : WORD{QX_ERROR_FAILED};
+    if (outcome.start == ScanStart::kSizeRefused || outcome.result == QX_OK) return QX_ERROR_FAILED;
+    return outcome.result;
   }
   if (traces.lpszBeforeCount != nullptr) TRACE("%s", traces.lpszBeforeCount);
   list.SETSOURCENUMBER(sources);

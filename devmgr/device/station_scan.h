@@ -36,8 +36,9 @@ struct StationScanTraces {
 
 // Empties the list's store (its stations in memory stay and the scan adds to them), scans, and
 // stores the list again. 0 when the scan started (a driver without function 9 scans nothing);
-// when function 9 answers a size that does not hold a QXSTATION or no first record, the
-// driver's answer (the size) or 2 when that is 0. The functions are looked up at every call.
+// 2 when function 9 answers a size that does not hold a QXSTATION; the driver's answer when it
+// delivers no first record (2 when there was no memory for it). The functions are looked up at
+// every call.
 WORD ScanIntoList(CDevice& device, CStationLst& list, const StationHandler& handle,
                   const StationScanTraces& traces);
 

@@ -56,15 +56,13 @@ const char* CVolInfo::GetArtist() {
 const char* CVolInfo::Text(WORD offset, char (&copy)[kMaxText + 1]) {
   if (offset >= m_nBytes) return kNoText;
   const char* text = reinterpret_cast<const char*>(m_storage.get()) + offset;
-  const std::size_t room = m_nBytes - offset;
-  const void* end = std::memchr(text, '\0', room);
-  if (end == nullptr) return kNoText;
-  const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - text);
-  if (length <= kMaxText) return text;
-  // A text running past its field (a space-padded title without its NUL would run into the
-  // artist): its first kMaxText characters.
-  std::memcpy(copy, text, kMaxText);
-  copy[kMaxText] = '\0';
+  // The text's field, or what of it the driver's record holds.
+  const std::size_t room = std::min(m_nBytes - offset, kMaxText);
+  if (std::memchr(text, '\0', room) != nullptr) return text;
+  // Padded to the end of its field without a NUL (or cut by the record's end): the field's
+  // characters, terminated here.
+  std::memcpy(copy, text, room);
+  copy[room] = '\0';
   return copy;
 }
 

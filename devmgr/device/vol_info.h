@@ -2,8 +2,8 @@
 // of tracks, title, artist, total time, drive letter and disc id. It owns the record.
 //
 // The driver fills as many bytes as it answered for the record's size; nothing beyond them is
-// read. A field the driver's record does not reach reads as 0, and the title and artist are
-// answered only as texts that start and end inside it, 48 characters at most.
+// read. A field the driver's record does not reach reads as 0, and the title and artist are each
+// bounded by their 49-character field: a text that fills it without a NUL is answered whole.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,8 @@
 class ORV_API CVolInfo : public CObject {
   DECLARE_DYNAMIC(CVolInfo)
 public:
-  // The longest title or artist answered (the field holds it and its NUL).
-  static constexpr std::size_t kMaxText = sizeof(QXVOLINFO::szTitle) - 1;
+  // The longest title or artist answered: a whole field.
+  static constexpr std::size_t kMaxText = sizeof(QXVOLINFO::szTitle);
 
   CVolInfo() = default;
   ~CVolInfo() override;
@@ -33,8 +33,9 @@ public:
   // 0 without a record.
   WORD GetDiscType() const;
   // Number of tracks, title and artist: 0 (a null title and artist) without a record or for disc
-  // type 0. A text whose offset lies outside the record, or that does not end inside it, is
-  // empty; a longer one is cut to kMaxText characters.
+  // type 0. A text whose offset lies outside the record is empty; one runs to its NUL, to the
+  // end of its field (kMaxText characters from its offset) or to the end of the record,
+  // whichever comes first.
   WORD GetNumberTracks() const;
   const char* GetTitle();
   const char* GetArtist();

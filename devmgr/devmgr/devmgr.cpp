@@ -129,6 +129,9 @@ CDevMgr::~CDevMgr() {
     void* device = nullptr;
     if (!m_DevMap.Lookup(slot->filedAs, device)) continue;
     m_DevMap.RemoveKey(slot->filedAs);
+    // Nothing of the manager points at it any more: a device closing later may still claim or
+    // let go of the mixers (its driver polls idle, its module is called).
+    ForgetDevice(static_cast<CDevice*>(device));
     delete static_cast<CDevice*>(device);
   }
   m_DevMap.RemoveAll();

@@ -30,12 +30,13 @@ public:
   CDevSound* GETSOUNDDEV();
   CDevVideo* GETVIDEODEV();
 
-  // Gives the device the mixers its priorities reach (note the order: video before sound) and
-  // puts it at the head of the history. 2 when both priorities are 0, or one is below its
-  // threshold; else 0.
+  // Puts the device at the head of the history and gives it the mixers its priorities reach
+  // (note the order: video before sound). A claim or release made from inside the mixer calls
+  // or the device's events meanwhile is the newer one: the mixers stay as it left them. 2 when
+  // both priorities are 0, or one is below its threshold (nothing changes then); else 0.
   WORD ACTIVATE(CDevice* pDevice, WORD wVideoPrio, WORD wSoundPrio);
-  // Takes the device's mixers away and hands each free mixer to the most recent claim in the
-  // history that has a priority for it. Always 0.
+  // Drops the device's claim, takes its mixers away and hands each free mixer to the most recent
+  // claim in the history that has a priority for it. Always 0.
   WORD DEACTIVATE(CDevice* pDevice);
 
   // 1 asks the driver operation running now (or the next one) to stop at its next idle poll;
@@ -56,8 +57,14 @@ public:
 
 private:
   void CreateDevice(const char* lpszKey);
-  void RemoveHistoryEntry(CDevice* pDevice);
+  // The device's entry when it is the head of the history (the most recent claim), else null.
+  const CLRUobj* MostRecentClaim(const CDevice* pDevice) const;
+  void RemoveHistoryEntry(const CDevice* pDevice);
+  // Hands each free mixer to the most recent claim that has a priority for it.
   void HandBackMixers();
+  // A device about to be deleted: out of the history and no owner any more, without a mixer
+  // call (it leaves the mixers itself as it closes).
+  void ForgetDevice(const CDevice* pDevice);
 
   CMapStringToPtr m_DevMap{10};
   CDevSound* m_pSoundDev = nullptr;

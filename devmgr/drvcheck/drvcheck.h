@@ -20,9 +20,11 @@ struct QXMPEGSTATUS {
 };
 
 // A small scanf over blank-separated fields; commas in the input become blanks, in place.
-// Conversions: %c (char*), %d (short*), %ld (LONG*), %f (double*), %s (char*). A width on %s
-// ("%15s") copies at most that many characters and terminates; without one nothing is
-// terminated and the copy runs to the next blank. Answers the number of fields stored.
+// Conversions: %c (char*), %d (short*), %ld (LONG*), %f (double*), %s (char*); any other letter
+// takes its pointer and stores nothing. A width on %s ("%15s") copies at most that many
+// characters and terminates; without one nothing is terminated and the copy runs to the next
+// blank. Only %s takes a width: in "%3d" the 3 is the (unknown) letter. Answers the number of
+// fields stored.
 WORD ScanString(char* input, const char* format, ...);
 
 int GetScreenBitsPerPixel();

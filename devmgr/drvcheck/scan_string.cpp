@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -6,7 +7,12 @@
 
 namespace {
 
+// Wider than any line a driver reads; keeps the width's sum from overflowing.
+constexpr int kMaxWidth = 0xFFFF;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char* SkipBlanks(char* in) {
   while (*in != '\0' && IsBlank(*in)) ++in;
@@ -35,8 +41,14 @@ WORD ScanString(char* input, const char* format, ...) {
     if (*f != '%') continue;
     void* dest = va_arg(args, void*);
     ++f;
+    // A width bounds a string ("%15s"); digits before any other letter are themselves the
+    // conversion letter, an unknown one.
     int width = 0;
-    while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+    const char* letter = f;
+    while (IsDigit(*letter)) ++letter;
+    if (letter != f && *letter == 's') {
+      for (; f != letter; ++f) width = std::min(width * 10 + (*f - '0'), kMaxWidth);
+    }
     if (*f == '\0') break;
     switch (*f) {
       case 'c':

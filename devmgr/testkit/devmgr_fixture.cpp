@@ -2,8 +2,38 @@
 
 #include "config/orvcfg.h"
 #include "devmgr/devcfg/stored_items.h"
+#include "platform/user/user.h"
 
 namespace orv::testkit {
+
+namespace {
+
+constexpr UINT kRunMessage = WM_USER + 0x3A1;
+constexpr char kRunWindowClass[] = "DevMgrTestRunWindow";
+
+LRESULT CALLBACK RunWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kRunMessage) return DefWindowProc(hwnd, message, wParam, lParam);
+  std::unique_ptr<std::function<void()>> run(reinterpret_cast<std::function<void()>*>(lParam));
+  if (run && *run) (*run)();
+  return 0;
+}
+
+}  // namespace
+
+void PostRun(std::function<void()> run) {
+  // One window per session: a new session starts without it.
+  static HWND window;
+  if (!IsWindow(window)) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = RunWindowProc;
+    windowClass.lpszClassName = kRunWindowClass;
+    RegisterClass(&windowClass);
+    window = CreateWindow(kRunWindowClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                          nullptr);
+  }
+  auto* posted = new std::function<void()>(std::move(run));
+  if (!PostMessage(window, kRunMessage, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+}
 
 void DevMgrTest::SetUp() {
   HeadlessSessionTest::SetUp();

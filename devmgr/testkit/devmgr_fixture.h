@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -103,6 +104,12 @@ inline std::vector<HistoryEntry> History(const CDevMgr& manager) {
   }
   return entries;
 }
+
+// ---- the idle pump
+
+// Posts a message to a hidden window of the test's task that runs `run` when the message queue
+// delivers it: a panel's click handled inside a driver's idle poll, or at the next message loop.
+void PostRun(std::function<void()> run);
 
 class DevMgrTest : public orv::testing::HeadlessSessionTest {
 protected:

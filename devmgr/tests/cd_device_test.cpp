@@ -195,6 +195,70 @@ TEST_F(CdDeviceTest, OpencdForAKindWhoseDeviceIsNotConfiguredAnswers2) {
   EXPECT_FALSE(Cd().ISRECORDING());
 }
 
+TEST_F(CdDeviceTest, ADiscChangeClosesTheDeviceOfTheOldKindBeforeTheNewOneOpens) {
+  struct Case {
+    WORD type;
+    const char* opened;  // the driver of the device open afterwards, null for none
+    WORD expected;
+  } cases[] = {
+      {QX_CD_VIDEO, "cd_video", QX_OK},
+      {QX_CD_DATA, "enumfile", QX_OK},
+      {0, nullptr, QX_ERROR_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    FakeModule module;
+    OpenDisc(kAudioDisc, module);
+    const QXDEVICE* audio = Driver().DeviceRecord("cd_audio");
+    Driver().ClearCalls();
+    orv::TraceCapture trace;
+
+    Disc disc = kAudioDisc;
+    disc.type = c.type;
+    InsertDisc(disc);
+    ASSERT_EQ(Cd().GetVolinfo(), QX_OK);
+    EXPECT_EQ(Cd().OPENCD(&module), c.expected);
+    // The audio device is closed, its claim given back and it has left the sound mixer, before
+    // the device of the new kind opens.
+    EXPECT_FALSE(Audio().IsOpen());
+    EXPECT_FALSE(Driver().IsOpen("cd_audio"));
+    EXPECT_TRUE(HasLine(trace.lines(),
+                        "From DEVICE: Device <cd_audio> was DEREGISTERED with result-code: 0"));
+    const std::vector<FakeCall> unselected = Driver().Calls("sound", QX_FN_UNSELECTDEVICE);
+    ASSERT_EQ(unselected.size(), 1u);
+    EXPECT_EQ(unselected[0].Arg<const QXDEVICE*>(1), audio);
+    std::vector<std::string> order;
+    for (const FakeCall& call : Driver().AllCalls()) {
+      if (call.id == QX_FN_OPEN || call.id == QX_FN_CLOSE) {
+        order.push_back(call.device + (call.id == QX_FN_OPEN ? " open" : " close"));
+      }
+    }
+    std::vector<std::string> expected = {"cd_audio close"};
+    if (c.opened != nullptr) expected.push_back(std::string(c.opened) + " open");
+    EXPECT_EQ(order, expected);
+
+    // Closing the generic device reaches the device of the new kind.
+    EXPECT_EQ(Cd().Close(), QX_OK);
+    for (const char* name : {"cd", "cd_audio", "cd_video", "cd_photo", "enumfile"}) {
+      EXPECT_FALSE(Driver().IsOpen(name)) << name;
+    }
+    DeleteManager();
+  }
+}
+
+TEST_F(CdDeviceTest, ADiscOfTheSameKindKeepsItsDeviceOpen) {
+  FakeModule module;
+  OpenDisc(kAudioDisc, module);
+  Driver().ClearCalls();
+  FakeModule second;
+  ASSERT_EQ(Cd().GetVolinfo(), QX_OK);
+  EXPECT_EQ(Cd().OPENCD(&second), QX_OK);
+  EXPECT_TRUE(Driver().IsOpen("cd_audio"));
+  EXPECT_EQ(Driver().CountCalls("cd_audio", QX_FN_CLOSE), 0);
+  EXPECT_EQ(Driver().CountCalls("sound", QX_FN_UNSELECTDEVICE), 0);
+  EXPECT_EQ(Cd().GetOpenDevice(), &Audio());
+}
+
 TEST_F(CdDeviceTest, ClosecdKeepsTheDeviceAndClosingTheGenericDeviceForgetsIt) {
   FakeModule module;
   OpenDisc(kAudioDisc, module);

@@ -183,32 +183,16 @@ TEST_F(DevMgrTest, EventsGoToTheModuleOfTheDeviceThatSentThem) {
   EXPECT_EQ(radioModule.calls.size(), 1u);
 }
 
-// A panel's window: it counts the messages it is given.
-int g_panelMessages = 0;
-LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER + 7) {
-    ++g_panelMessages;
-    // A click that asks the running scan to stop.
-    if (wParam == 1) CDevMgr::StopIdle(1);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+using IdleTest = DevMgrTest;
 
-class IdleTest : public DevMgrTest {
-protected:
-  void SetUp() override {
-    DevMgrTest::SetUp();
-    WNDCLASS panelClass{};
-    panelClass.lpfnWndProc = PanelProc;
-    panelClass.lpszClassName = "DevMgrTestPanel";
-    RegisterClass(&panelClass);
-    panel_ = CreateWindow("DevMgrTestPanel", "panel", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
-                          nullptr, nullptr);
-    g_panelMessages = 0;
-  }
-  HWND panel_;
-};
+// A panel's message: counted; a click on "stop" asks the running operation to stop.
+int g_panelMessages = 0;
+void PostPanelMessage(bool stop) {
+  orv::testkit::PostRun([stop] {
+    ++g_panelMessages;
+    if (stop) CDevMgr::StopIdle(1);
+  });
+}
 
 TEST_F(IdleTest, AnIdlePollRunsTheMessageQueueInsideTheDriverCall) {
   CreateManager();
@@ -224,8 +208,9 @@ TEST_F(IdleTest, AnIdlePollRunsTheMessageQueueInsideTheDriverCall) {
     answers.push_back(Driver().Idle("tv"));
     return WORD{QX_OK};
   });
-  PostMessage(panel_, WM_USER + 7, 0, 0);
-  PostMessage(panel_, WM_USER + 7, 0, 0);
+  g_panelMessages = 0;
+  PostPanelMessage(false);
+  PostPanelMessage(false);
   WORD track = 0;
   EXPECT_EQ(tv->NEXTTRACK(&track), QX_OK);
   EXPECT_EQ(seen, std::vector<int>{2});
@@ -247,7 +232,7 @@ TEST_F(IdleTest, AStopRequestEndsTheOperationAtItsNextPollOnce) {
     return WORD{QX_OK};
   });
   // The user clicks "stop" while the operation runs.
-  PostMessage(panel_, WM_USER + 7, 1, 0);
+  PostPanelMessage(true);
   orv::TraceCapture trace;
   WORD track = 0;
   EXPECT_EQ(tv->NEXTTRACK(&track), QX_IDLE_ABORT);
@@ -322,9 +307,10 @@ TEST_F(DevMgrTest, ShutdownOrderOpenDevicesCloseWhileTheMixersAreStillOpen) {
   }
   EXPECT_LT(position("sound", QX_FN_CLOSE), position("sound", QX_ORDINAL_DISABLE));
   EXPECT_LT(position("video", QX_FN_CLOSE), position("video", QX_ORDINAL_DISABLE));
-  // The devices go the last made first, each open one closed before it is disabled.
+  // The devices go the last made first, each open one closed before it is disabled; the
+  // internet device's library is disabled with no descriptor, which names no device.
   EXPECT_EQ(Driver().DevicesCalled(QX_ORDINAL_DISABLE),
-            (std::vector<std::string>{"remotemouse", "wave", "phone", "radio", "cd", "enumfile",
+            (std::vector<std::string>{"", "remotemouse", "wave", "phone", "radio", "cd", "enumfile",
                                       "cd_photo", "cd_video", "cd_audio", "tv", "vtext", "sound",
                                       "video"}));
   EXPECT_LT(position("tv", QX_FN_CLOSE), position("tv", QX_ORDINAL_DISABLE));

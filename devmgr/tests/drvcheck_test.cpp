@@ -108,6 +108,22 @@ TEST(ScanStringTest, UnknownConversionsTakeAPointerAndStoreNothing) {
   EXPECT_EQ(b, 6);
 }
 
+TEST(ScanStringTest, AWidthCountsOnlyBeforeS) {
+  // Elsewhere the digit is the conversion letter, unknown: its pointer is taken, and the letter
+  // behind it is a plain character of the format.
+  char line[] = "5 6";
+  short a = 42, b = 0;
+  EXPECT_EQ(ScanString(line, "%3d %d", &a, &b), 1);
+  EXPECT_EQ(a, 42);
+  EXPECT_EQ(b, 5);
+  char longLine[] = "70000 8";
+  LONG l = 42;
+  short c = 0;
+  EXPECT_EQ(ScanString(longLine, "%12ld %d", &l, &c), 1);
+  EXPECT_EQ(l, 42);
+  EXPECT_EQ(c, 4464);  // 70000 as a 16-bit number
+}
+
 TEST(ScanStringTest, FloatsAndStrings) {
   char line[] = "2.5 Hello,World 12345678";
   double value = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "devmgr/devmgr/devmgr.h"
 #include "devmgr/testkit/devmgr_fixture.h"
@@ -34,12 +35,13 @@ TEST_F(InternetDeviceTest, EveryOpenAnswersZeroWithoutADriverAndIsNeverRegistere
 
   FakeModule module;
   FakeView view;
-  EXPECT_EQ(internet.Open(&module), QX_OK);
+  EXPECT_EQ(internet.OPEN(&module), QX_OK);
   EXPECT_EQ(internet.Open(&view), QX_OK);
-  EXPECT_EQ(internet.Open(&module), QX_OK);
+  EXPECT_EQ(static_cast<CDevice&>(internet).Open(&module), QX_OK);
   EXPECT_FALSE(internet.IsOpen());
   EXPECT_FALSE(internet.GetLink().IsValid());
-  EXPECT_EQ(internet.Close(), QX_OK);
+  EXPECT_EQ(internet.CLOSE(), QX_OK);
+  EXPECT_EQ(static_cast<CDevice&>(internet).Close(), QX_OK);
   EXPECT_EQ(trace.text().find("REGISTERED"), std::string::npos) << trace.text();
   EXPECT_NE(trace.text().find("Close Internet 0"), std::string::npos) << trace.text();
 
@@ -48,13 +50,16 @@ TEST_F(InternetDeviceTest, EveryOpenAnswersZeroWithoutADriverAndIsNeverRegistere
   }
   EXPECT_TRUE(module.calls.empty());
 
-  // Nor at the end: no disable entry is called without a descriptor.
+  // At the end the library's disable entry is called once, with no descriptor; nothing else.
   DeleteManager();
+  std::vector<FakeCall> disables;
   for (const FakeCall& call : Driver().AllCalls()) {
-    EXPECT_NE(call.id, QX_ORDINAL_DISABLE);
     EXPECT_NE(call.id, QX_ORDINAL_ENABLE);
     EXPECT_NE(call.id, QX_ORDINAL_QUERY);
+    if (call.id == QX_ORDINAL_DISABLE) disables.push_back(call);
   }
+  ASSERT_EQ(disables.size(), 1u);
+  EXPECT_EQ(disables[0].Arg<const QXDESC*>(0), nullptr);
 }
 
 TEST_F(InternetDeviceTest, AMissingLibraryStillLeavesTheDeviceFiled) {

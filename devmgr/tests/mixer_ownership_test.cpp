@@ -14,12 +14,14 @@
 namespace {
 
 using orv::testkit::ClientNames;
+using orv::testkit::DeviceCallback;
 using orv::testkit::DevMgrTest;
 using orv::testkit::FakeCall;
 using orv::testkit::FakeModule;
 using orv::testkit::History;
 using orv::testkit::MixerCall;
 using Entry = orv::testkit::HistoryEntry;
+using Codes = std::vector<WORD>;
 
 // The mixer's client calls: "activate tv", "deactivate radio", ...
 std::vector<std::string> MixerCalls(orv::testkit::FakeDriverControl& driver, const char* mixer,
@@ -60,6 +62,21 @@ protected:
     ASSERT_EQ(cd_->Open(&cdModule_), QX_OK);
     Driver().ClearCalls();
   }
+  // The module lets go of its device (DEACTIVATE) the first time it hears `code`.
+  void LetGoOn(FakeModule& module, CDevice* device, WORD code) {
+    module.on_callback = [this, device, code, done = false](const DeviceCallback& call) mutable {
+      if (call.code == code && !done) {
+        done = true;
+        manager()->DEACTIVATE(device);
+      }
+      return DWORD{0};
+    };
+  }
+  void ForgetCalls() {
+    Driver().ClearCalls();
+    for (FakeModule* module : {&tvModule_, &radioModule_, &cdModule_}) module->calls.clear();
+  }
+
   std::vector<std::string> Sound() { return MixerCalls(Driver(), "sound", Clients()); }
   std::vector<std::string> Video() { return MixerCalls(Driver(), "video", Clients()); }
   ClientNames Clients() {
@@ -219,6 +236,190 @@ TEST_F(MixerOwnershipTest, AMixerDriverWithoutTheFunctionAnswers1) {
   // The claim is still made: the owner is the manager's, whatever the driver answers.
   EXPECT_EQ(manager()->ACTIVATE(radio_, 0, 1), QX_OK);
   EXPECT_EQ(manager()->GetSoundOwner(), radio_);
+}
+
+// ---- calls that come back into the manager while it hands the mixers over: a module that claims
+// or lets go from inside its "sound given" or "picture given" event, a mixer driver whose idle
+// poll runs a message that does so, a device's event, and devices closing while the manager goes
+
+// The driver polls idle once, the first time it is asked for the function.
+void PollIdleOnce(orv::testkit::FakeDriverControl& driver, const char* name, WORD id) {
+  driver.SetHandler(name, id, [&driver, name, polled = false](const FakeCall&) mutable {
+    if (!polled) {
+      polled = true;
+      driver.Idle(name);
+    }
+    return WORD{QX_OK};
+  });
+}
+
+TEST_F(MixerOwnershipTest, AModuleThatLetsGoWhenItIsHandedAMixerBackPassesItOn) {
+  // The TV's module takes the sound (or the picture) it is handed back and gives it up at once;
+  // the earlier claim of the CD gets what the TV gave up.
+  struct Case {
+    WORD code;
+    Codes tv;
+    std::vector<std::string> sound;
+    std::vector<std::string> video;
+  } cases[] = {
+      {QX_MC_SOUNDGIVEN,
+       {QX_MC_SOUNDGIVEN},
+       {"deactivate radio", "activate tv", "deactivate tv", "activate cd"},
+       {"deactivate radio", "activate cd"}},
+      {QX_MC_VIDEOGIVEN,
+       {QX_MC_SOUNDGIVEN, QX_MC_VIDEOGIVEN},
+       {"deactivate radio", "activate tv", "deactivate tv", "activate cd"},
+       {"deactivate radio", "activate tv", "deactivate tv", "activate cd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Build();
+    CDevMgr& manager = *this->manager();
+    ASSERT_EQ(manager.ACTIVATE(cd_, 1, 1), QX_OK);
+    ASSERT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+    ASSERT_EQ(manager.ACTIVATE(radio_, 1, 1), QX_OK);
+    ForgetCalls();
+    LetGoOn(tvModule_, tv_, c.code);
+
+    EXPECT_EQ(manager.DEACTIVATE(radio_), QX_OK);
+    EXPECT_EQ(manager.GetSoundOwner(), cd_);
+    EXPECT_EQ(manager.GetVideoOwner(), cd_);
+    EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 1, cd_}}));
+    EXPECT_EQ(tvModule_.Codes(), c.tv);
+    EXPECT_EQ(cdModule_.Codes(), (Codes{QX_MC_SOUNDGIVEN, QX_MC_VIDEOGIVEN}));
+    EXPECT_EQ(Sound(), c.sound);
+    EXPECT_EQ(Video(), c.video);
+  }
+}
+
+TEST_F(MixerOwnershipTest, AClaimEndsWhereTheDeviceLetGoInsideItsSoundGivenEvent) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(cd_, 1, 1), QX_OK);
+  ForgetCalls();
+  LetGoOn(tvModule_, tv_, QX_MC_SOUNDGIVEN);
+
+  EXPECT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  // The TV never gets the picture, and the CD has both mixers back.
+  EXPECT_EQ(tvModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(manager.GetSoundOwner(), cd_);
+  EXPECT_EQ(manager.GetVideoOwner(), cd_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 1, cd_}}));
+  EXPECT_EQ(Sound(),
+            (std::vector<std::string>{"deactivate cd", "activate tv", "deactivate tv",
+                                      "activate cd"}));
+  EXPECT_TRUE(Video().empty());
+  EXPECT_EQ(cdModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+}
+
+TEST_F(MixerOwnershipTest, AClaimMadeInsideTheSoundGivenEventOfAnotherIsTheOneThatCounts) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  // The TV's module hands over to the radio as soon as it hears it has the sound.
+  tvModule_.on_callback = [&](const DeviceCallback& call) -> DWORD {
+    if (call.code == QX_MC_SOUNDGIVEN) manager.ACTIVATE(radio_, 1, 1);
+    return 0;
+  };
+  EXPECT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_EQ(manager.GetVideoOwner(), radio_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 1, radio_}, {1, 1, tv_}}));
+  EXPECT_EQ(tvModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(radioModule_.Codes(), (Codes{QX_MC_SOUNDGIVEN, QX_MC_VIDEOGIVEN}));
+  EXPECT_EQ(Video(), std::vector<std::string>{"activate radio"});
+
+  // Claiming itself again from inside its event changes nothing but the priorities.
+  ForgetCalls();
+  radioModule_.on_callback = [&](const DeviceCallback& call) -> DWORD {
+    if (call.code == QX_MC_SOUNDGIVEN) manager.ACTIVATE(radio_, 0, 2);
+    return 0;
+  };
+  ASSERT_EQ(manager.ACTIVATE(cd_, 1, 1), QX_OK);
+  ASSERT_EQ(manager.DEACTIVATE(cd_), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_EQ(manager.GetVideoOwner(), tv_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{2, 0, radio_}, {1, 1, tv_}}));
+  EXPECT_EQ(radioModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(tvModule_.Codes(), Codes{QX_MC_VIDEOGIVEN});
+}
+
+TEST_F(MixerOwnershipTest, AMessageRunByTheMixersIdlePollMayLetGoOfTheDeviceBeingActivated) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 1), QX_OK);
+  ForgetCalls();
+  // The sound driver takes its time letting the radio go; meanwhile the TV's module is told to
+  // give up its claim.
+  PollIdleOnce(Driver(), "sound", QX_FN_DEACTIVATEDEVICE);
+  orv::testkit::PostRun([&] { manager.DEACTIVATE(tv_); });
+
+  EXPECT_EQ(manager.ACTIVATE(tv_, 0, 1), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), radio_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 0, radio_}}));
+  EXPECT_TRUE(tvModule_.calls.empty());
+  EXPECT_EQ(radioModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"deactivate radio", "activate radio"}));
+}
+
+TEST_F(MixerOwnershipTest, AMessageRunByTheMixersIdlePollMayClaimWhileAMixerIsHandedBack) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 1), QX_OK);
+  ForgetCalls();
+  // While the sound driver takes the TV back in, the CD claims the sound.
+  PollIdleOnce(Driver(), "sound", QX_FN_ACTIVATEDEVICE);
+  orv::testkit::PostRun([&] { manager.ACTIVATE(cd_, 0, 1); });
+
+  EXPECT_EQ(manager.DEACTIVATE(radio_), QX_OK);
+  EXPECT_EQ(manager.GetSoundOwner(), cd_);
+  EXPECT_EQ(manager.GetVideoOwner(), tv_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 0, cd_}, {1, 1, tv_}}));
+  // The TV was taken in and out again before it could be told.
+  EXPECT_TRUE(tvModule_.calls.empty());
+  EXPECT_EQ(cdModule_.Codes(), Codes{QX_MC_SOUNDGIVEN});
+  EXPECT_EQ(Sound(), (std::vector<std::string>{"deactivate radio", "activate tv",
+                                                      "deactivate tv", "activate cd"}));
+}
+
+TEST_F(MixerOwnershipTest, AModuleMayLetGoAndCloseInsideAnEventOfItsDevice) {
+  Build();
+  CDevMgr& manager = *this->manager();
+  ASSERT_EQ(manager.ACTIVATE(tv_, 1, 1), QX_OK);
+  ASSERT_EQ(manager.ACTIVATE(radio_, 0, 1), QX_OK);
+  ForgetCalls();
+  radioModule_.on_callback = [&](const DeviceCallback&) -> DWORD {
+    manager.DEACTIVATE(radio_);
+    radio_->Close();
+    return 5;
+  };
+  orv::testkit::FakeEvent user = orv::testkit::UserEvent();
+  EXPECT_EQ(Driver().Send("radio", user), 5u);
+  EXPECT_FALSE(radio_->IsOpen());
+  EXPECT_EQ(manager.GetSoundOwner(), tv_);
+  EXPECT_EQ(History(manager), (std::vector<Entry>{{1, 1, tv_}}));
+  EXPECT_EQ(Driver().Send("radio", user), QX_ERROR_FAILED);
+}
+
+TEST_F(DevMgrTest, ADeviceClosingAtShutdownMayStillLetGoOfTheMixers) {
+  for (const char* key : {"sound", "video", "radio", "wave"}) WriteDeviceKey(key);
+  CDevMgr* manager = &CreateManager();
+  CDevice* wave = manager->GETDEVINFO("wave");
+  CDevice* radio = manager->GETDEVINFO("radio");
+  FakeModule waveModule;
+  FakeModule radioModule;
+  ASSERT_EQ(wave->Open(&waveModule), QX_OK);
+  ASSERT_EQ(radio->Open(&radioModule), QX_OK);
+  ASSERT_EQ(manager->ACTIVATE(wave, 0, 1), QX_OK);
+  ASSERT_EQ(manager->ACTIVATE(radio, 0, 1), QX_OK);
+  // The wave device goes first; the radio's driver then lets the radio go as it closes.
+  Driver().SetHandler("radio", QX_FN_CLOSE, [manager, radio](const FakeCall&) {
+    manager->DEACTIVATE(radio);
+    return WORD{QX_OK};
+  });
+  waveModule.calls.clear();
+  DeleteManager();
+  EXPECT_TRUE(waveModule.calls.empty());
 }
 
 }  // namespace

@@ -121,8 +121,10 @@ TEST_F(RadioDeviceTest, AFailingFirstStepAnswersTheDriversResult) {
     WORD first_answer;
     WORD expected;
   } cases[] = {
+      // A size that does not hold a station is refused: no driver answer to pass on.
       {"size 0", 0, QX_OK, QX_ERROR_FAILED},
-      {"an error instead of a size", QX_ERROR_ILLEGALPARAM, QX_OK, QX_ERROR_ILLEGALPARAM},
+      {"size 3", QX_ERROR_ILLEGALPARAM, QX_OK, QX_ERROR_FAILED},
+      {"size 9", QX_IDLE_ABORT, QX_OK, QX_ERROR_FAILED},
       {"first record refused", sizeof(QXRADIOSTATION), QX_ERROR_ILLEGALPARAM,
        QX_ERROR_ILLEGALPARAM},
       {"aborted at once", sizeof(QXRADIOSTATION), QX_IDLE_ABORT, QX_IDLE_ABORT},

@@ -43,7 +43,8 @@ protected:
 TEST_F(RemoteDeviceTest, TheViewOpensTheDeviceAndReceivesItsKeys) {
   CDevRemMouse& remote = Build();
   orv::TraceCapture trace;
-  ASSERT_EQ(remote.Open(&view_), QX_OK);
+  // The shell's view opens it with itself.
+  ASSERT_EQ(remote.OPEN(&view_), QX_OK);
   EXPECT_TRUE(remote.IsOpen());
   EXPECT_TRUE(HasLine(trace.lines(),
                       "From DEVICE: Device <remotemouse> was REGISTERED with result-code: 0"));
@@ -65,10 +66,11 @@ TEST_F(RemoteDeviceTest, TheViewOpensTheDeviceAndReceivesItsKeys) {
   EXPECT_EQ(view_.keys[0].wParam, 0);
   EXPECT_EQ(view_.keys[0].lParam, 0u);
 
-  EXPECT_EQ(remote.Open(&view_), QX_ERROR_FAILED);  // open already
+  // Open already, through the slot as well.
+  EXPECT_EQ(static_cast<CDevice&>(remote).Open(&view_), QX_ERROR_FAILED);
 
   trace.Clear();
-  ASSERT_EQ(remote.Close(), QX_OK);
+  ASSERT_EQ(remote.CLOSE(), QX_OK);
   EXPECT_TRUE(HasLine(trace.lines(),
                       "From DEVICE: Device <remotemouse> was DEREGISTERED with result-code: 0"));
   FakeEvent late = RemoteKeyEvent(0x2C);

@@ -106,15 +106,10 @@ struct TextCase {
 };
 
 TEST_F(VolInfoTest, TextsAreBoundedByTheDriversRecord) {
-  // A 49-character title without its NUL, followed by the artist: cut to 48 characters.
-  QXVOLINFO padded = Filled();
-  std::memset(padded.szTitle, 'T', sizeof padded.szTitle);
-  const std::string cut(48, 'T');
-
   const TextCase cases[] = {
       {"offset behind the record", sizeof(QXVOLINFO), 120, ""},
       {"offset far behind the record", sizeof(QXVOLINFO), 0xFFF0, ""},
-      {"offset inside, the text runs out of a short record", 30, 22, ""},
+      {"the record ends inside the text", 30, 22, "Night Dr"},
       {"text ends exactly at the record's end", 34, 22, "Night Drive"},
       {"offset into the artist", sizeof(QXVOLINFO), 71, "The Lamps"},
   };
@@ -127,22 +122,27 @@ TEST_F(VolInfoTest, TextsAreBoundedByTheDriversRecord) {
     ASSERT_NE(info.GetTitle(), nullptr);
     EXPECT_STREQ(info.GetTitle(), c.expected_title);
   }
-  {
-    SCOPED_TRACE("49 characters without NUL");
-    CVolInfo info;
-    Give(info, padded);
-    EXPECT_EQ(std::string(info.GetTitle()), cut);
-    EXPECT_STREQ(info.GetArtist(), "The Lamps");
-  }
-  {
-    SCOPED_TRACE("no NUL anywhere up to the record's end");
-    CVolInfo info;
-    QXVOLINFO record = padded;
-    std::memset(record.szArtist, 'A', sizeof record.szArtist);
-    Give(info, record);
-    EXPECT_STREQ(info.GetTitle(), "");
-    EXPECT_STREQ(info.GetArtist(), "");
-  }
+}
+
+TEST_F(VolInfoTest, TextsFillingTheirWholeFieldAreAnsweredWhole) {
+  // Title and artist space-padded to their 49 characters, no NUL in either: the driver's form.
+  QXVOLINFO padded = Filled();
+  const std::string title = std::string("Night Drive") + std::string(38, ' ');
+  const std::string artist = std::string("The Lamps") + std::string(40, ' ');
+  std::memcpy(padded.szTitle, title.data(), sizeof padded.szTitle);
+  std::memcpy(padded.szArtist, artist.data(), sizeof padded.szArtist);
+  CVolInfo info;
+  Give(info, padded);
+  ASSERT_NE(info.GetTitle(), nullptr);
+  ASSERT_NE(info.GetArtist(), nullptr);
+  EXPECT_EQ(std::string(info.GetTitle()), title);
+  EXPECT_EQ(std::string(info.GetArtist()), artist);
+
+  // A full title followed by a shorter artist: each stays within its own field.
+  std::strcpy(padded.szArtist, "The Lamps");
+  Give(info, padded);
+  EXPECT_EQ(std::string(info.GetTitle()), title);
+  EXPECT_STREQ(info.GetArtist(), "The Lamps");
 }
 
 TEST_F(VolInfoTest, FieldsTheDriversRecordDoesNotReachReadAsZero) {
