@@ -4,10 +4,7 @@
 //   one full-screen BitBlt from a memory bitmap      (goal: a step well below it, and below the repaint)
 #include <benchmark/benchmark.h>
 
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
+#include "bench/bench_session.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -17,22 +14,7 @@ constexpr int kScreenHeight = 480;
 constexpr int kPanelWidth = 200;
 constexpr int kPanelHeight = 150;
 
-// A session on virtual time with the benchmark's thread as one of its tasks.
-class Session {
-public:
-  Session() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("BENCH");
-    orv::user::StartDisplay(kScreenWidth, kScreenHeight, orv::present::CreateHeadlessPresenter());
-  }
-  ~Session() { orv::Session::End(); }
-
-private:
-  orv::testing::TempHome home_;
-};
+using Session = orv::bench::BenchSession;
 
 // The desktop picture and the panel paint what they are asked to: bands of colour and a label.
 LRESULT CALLBACK Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -59,7 +41,7 @@ void Pump() {
 }
 
 void Drag(benchmark::State& state, UINT flags) {
-  Session session;
+  Session session(kScreenWidth, kScreenHeight);
   WNDCLASS window_class{};
   window_class.lpfnWndProc = Paint;
   window_class.lpszClassName = "Painted";
@@ -86,7 +68,7 @@ void BM_DragPanelStepRepainting(benchmark::State& state) { Drag(state, SWP_NOCOP
 BENCHMARK(BM_DragPanelStepRepainting);
 
 void BM_FullScreenCopy(benchmark::State& state) {
-  Session session;
+  Session session(kScreenWidth, kScreenHeight);
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, kScreenWidth, kScreenHeight);
