@@ -107,8 +107,8 @@ TEST_F(ShowStatesTest, IconsLineUpAndShowTheirClassIcon) {
   window_class.lpszClassName = "WithIcon";
   RegisterClass(&window_class);
   HWND plain = windows_.Create("plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
-  HWND drawn = CreateWindow("WithIcon", "drawn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                            nullptr, nullptr);
+  HWND drawn = CreateWindow("WithIcon", "drawn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                            nullptr, nullptr, nullptr, nullptr);
   CloseWindow(plain);
   CloseWindow(drawn);
   EXPECT_TRUE(IsIconic(plain) && IsIconic(drawn));
@@ -119,12 +119,14 @@ TEST_F(ShowStatesTest, IconsLineUpAndShowTheirClassIcon) {
   EXPECT_EQ(second.top, first.top);
   bool differs = false;
   for (int y = 0; y < 32 && !differs; ++y) {
-    for (int x = 0; x < 32 && !differs; ++x) differs = PixelAt(first.left + x, first.top + y) != PixelAt(second.left + x, second.top + y);
+    for (int x = 0; x < 32 && !differs; ++x)
+      differs = PixelAt(first.left + x, first.top + y) != PixelAt(second.left + x, second.top + y);
   }
   EXPECT_TRUE(differs);
   // The title goes in the line below the icon, and with it.
   RECT title{static_cast<std::int16_t>(first.left - 20), static_cast<std::int16_t>(first.bottom),
-             static_cast<std::int16_t>(first.right + 20), static_cast<std::int16_t>(first.bottom + 20)};
+             static_cast<std::int16_t>(first.right + 20),
+             static_cast<std::int16_t>(first.bottom + 20)};
   EXPECT_FALSE(AllDesktop(title));
   DestroyWindow(plain);
   EXPECT_TRUE(AllDesktop(title));
