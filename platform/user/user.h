@@ -92,6 +92,9 @@ ORV_API BOOL WINAPI PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 ORV_API BOOL WINAPI PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
 ORV_API LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 ORV_API BOOL WINAPI InSendMessage();
+// A message number from 0xC000 for a name, the same in every task and for any case; shared
+// with RegisterClipboardFormat.
+ORV_API UINT WINAPI RegisterWindowMessage(LPCSTR name);
 ORV_API void WINAPI ReplyMessage(LRESULT result);
 ORV_API void WINAPI PostQuitMessage(int exitCode);
 ORV_API void WINAPI WaitMessage();
@@ -320,7 +323,8 @@ ORV_API UINT WINAPI EnumClipboardFormats(UINT format);
 ORV_API int WINAPI CountClipboardFormats();
 ORV_API HWND WINAPI GetClipboardOwner();
 ORV_API HWND WINAPI GetOpenClipboardWindow();
-// Formats from 0xC000, one per name whatever its case.
+// Formats from 0xC000, one per name whatever its case; the numbers are shared with
+// RegisterWindowMessage.
 ORV_API UINT WINAPI RegisterClipboardFormat(LPCSTR name);
 ORV_API int WINAPI GetClipboardFormatName(UINT format, LPSTR buffer, int size);
 ORV_API int WINAPI GetPriorityClipboardFormat(UINT* formats, int count);
