@@ -240,6 +240,22 @@ TEST_F(CompilerTest, MenuTemplateLayout) {
   EXPECT_EQ(Get({type::kMenu, {}}, {200, {}}), expected);
 }
 
+TEST_F(CompilerTest, AcceleratorTableLayout) {
+  Compile(
+      "accelerators Main {\n"
+      "  key \"^O\" 101\n"
+      "  key \"h\" 900 alt\n"
+      "  key VK_F1 0x384 virtkey\n"
+      "  key \"x\" 102 virtkey control shift noinvert\n"
+      "}\n");
+  std::string expected =
+      ("\x00\x0F\x00\x65\x00"
+       "\x10h\x00\x84\x03"
+       "\x01\x70\x00\x84\x03"
+       "\x8FX\x00\x66\x00"s);
+  EXPECT_EQ(Get({type::kAccelerator, {}}, {0, "MAIN"}), expected);
+}
+
 TEST_F(CompilerTest, FaultsNameTheScriptLine) {
   Write("a.bmp", Bmp(SmallPicture()));
   Write("a.cur", IconFile({{MonoIconDib(16, 16), 16, 16}}, true));
@@ -279,6 +295,14 @@ TEST_F(CompilerTest, FaultsNameTheScriptLine) {
       {"dialog 1 { rect 0 0 1 1 title \"x\" }", "test.rc:1: error: expected 'rect', 'caption'"},
       {"menu 1 {\n popup \"x\" {\n }\n}", "test.rc:2: error: a menu or popup without items"},
       {"menu 1 { item \"x\" }", "test.rc:1: error: expected menu item id, found '}'"},
+      {"accelerators 1 {\n}", "test.rc:1: error: an accelerator table without keys"},
+      {"accelerators 1 { key \"ab\" 1 }",
+       "test.rc:1: error: the key \"ab\" is not one character or ^ and a letter"},
+      {"accelerators 1 { key \"^1\" 1 }", "test.rc:1: error: the key \"^1\" is not one"},
+      {"accelerators 1 { key 65 1 }", "test.rc:1: error: a key given by number needs 'virtkey'"},
+      {"accelerators 1 {\n key \"a\" 1 control }",
+       "test.rc:2: error: 'shift' and 'control' apply to virtual keys only"},
+      {"accelerators 1 { key VK_F1 1 virtkey item }", "test.rc:1: error: expected 'key' or '}'"},
       {"cursor 1 \"a.cur\" hotspot 1 1", "test.rc:1: error: hotspot applies to BMP files only"},
       {"cursor 1 \"a.bmp\" hotspot 2 0",
        "test.rc:1: error: a.bmp: hot spot outside the 2 x 2 picture"},
