@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/global.h"
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/muldiv.h"
 #include "platform/kernel/resource.h"
@@ -492,9 +493,13 @@ int WINAPI DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND ow
 
 int WINAPI DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner,
                                   DLGPROC proc, LPARAM param) {
-  const void* bytes = LockResource(dialogTemplate);
+  // A block of global memory that the program filled, or a loaded resource.
+  const void* bytes = GlobalLock(dialogTemplate);
   if (bytes == nullptr) return -1;
-  return DialogBoxFromBytes(instance, SegmentAt(bytes), owner, proc, param);
+  std::span<const std::byte> block{static_cast<const std::byte*>(bytes), GlobalSize(dialogTemplate)};
+  int result = DialogBoxFromBytes(instance, block, owner, proc, param);
+  GlobalUnlock(dialogTemplate);
+  return result;
 }
 
 HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {

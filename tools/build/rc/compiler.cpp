@@ -386,14 +386,19 @@ private:
     if (!has_rect) Fail(at, "dialog " + name.Spelling() + " has no 'rect'");
     if (has_caption) dialog.style |= kCaptionStyle;
     if (has_font) dialog.style |= kDialogSetFont;
-    if (dialog.controls.size() > 0xFFFF) Fail(at, "too many controls");
+    if (dialog.controls.size() > 0xFF) Fail(at, "dialog " + name.Spelling() + " has more than 255 controls");
     Add(resource_type::kDialog, std::move(name), EncodeDialog(dialog), at);
   }
 
   DialogControl Control() {
     DialogControl control;
     if (Peek().kind == Kind::String) {
+      Location at = Here();
       control.window_class = {std::nullopt, Next().text};
+      // A first byte with the top bit set would read as a standard class's ordinal.
+      if (control.window_class.name.empty() ||
+          static_cast<unsigned char>(control.window_class.name[0]) >= 0x80)
+        Fail(at, "a control class name must start with a character below 0x80");
     } else if (Peek().kind == Kind::Word) {
       std::string word = Next().text;
       auto ordinal = StandardClassOrdinal(word);

@@ -180,7 +180,7 @@ TEST_F(CompilerTest, DialogTemplateLayout) {
       "dialog Plain { rect 0 0 1 1 style WS_POPUP class \"PLAIN\" menu MainMenu }\n");
   std::string expected =
       ("\x40\x00\xC8\x80"
-       "\x02\x00"
+       "\x02"
        "\x0A\x00\x14\x00\xC8\x00\x78\x00"
        "\xFF\xC8\x00"
        "\x00"
@@ -190,19 +190,19 @@ TEST_F(CompilerTest, DialogTemplateLayout) {
        "\x01\x00\x02\x00\x32\x00\x0E\x00"
        "\x01\x00"
        "\x01\x00\x01\x50"
-       "\xFF\x80\x00"
+       "\x80"
        "OK\0"
-       "\x00\x00"
+       "\x00"
        "\xFF\xFF\x00\x00\x00\x00\x00\x00"
        "\xFF\xFF"
        "\x00\x00\x00\x40"
        "MyClass\0"
        "\xFF\x4C\x04"
-       "\x00\x00"s);
+       "\x00"s);
   EXPECT_EQ(Get({type::kDialog, {}}, {100, {}}), expected);
   std::string plain =
       "\x00\x00\x00\x80"
-      "\x00\x00"
+      "\x00"
       "\x00\x00\x00\x00\x01\x00\x01\x00"
       "MAINMENU\0"
       "PLAIN\0"
@@ -293,6 +293,14 @@ TEST_F(CompilerTest, FaultsNameTheScriptLine) {
       {"dialog 1 {\n rect 0 0 1 1\n control BUTTON \"x\" IDC_NONE 0 0 1 1 }",
        "test.rc:3: error: 'IDC_NONE' is not defined"},
       {"dialog 1 { rect 0 0 1 1 title \"x\" }", "test.rc:1: error: expected 'rect', 'caption'"},
+      {"dialog 1 { rect 0 0 1 1\n control \"\xC3\x89\" \"clair\" \"\" 1 0 0 1 1 }",
+       "test.rc:2: error: a control class name must start with a character below 0x80"},
+      {"dialog 1 { rect 0 0 1 1\n" + [] {
+         std::string controls;
+         for (int i = 0; i < 256; ++i) controls += " control BUTTON \"\" 1 0 0 1 1\n";
+         return controls;
+       }() + "}",
+       "test.rc:1: error: dialog 1 has more than 255 controls"},
       {"menu 1 {\n popup \"x\" {\n }\n}", "test.rc:2: error: a menu or popup without items"},
       {"menu 1 { item \"x\" }", "test.rc:1: error: expected menu item id, found '}'"},
       {"accelerators 1 {\n}", "test.rc:1: error: an accelerator table without keys"},
