@@ -426,24 +426,18 @@ std::vector<std::byte> BuiltTemplate() {
   out.String("Built");
   out.Word(8);
   out.String("MS Sans Serif");
-  out.Rect(4, 6, 30, 8);
-  out.Word(0xFFFF);
-  out.Dword(WS_CHILD | WS_VISIBLE);
-  out.Byte(0x82);  // STATIC
-  out.String("&Name:");
-  out.Byte(0);
-  out.Rect(36, 4, 70, 12);
-  out.Word(kEdit);
-  out.Dword(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
-  out.Byte(0x81);  // EDIT
-  out.String("typed");
-  out.Byte(0);
-  out.Rect(10, 40, 40, 14);
-  out.Word(IDOK);
-  out.Dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
-  out.Byte(0x80);  // BUTTON
-  out.String("OK");
-  out.Byte(0);
+  // A control of a standard class, without creation data.
+  auto standard = [&out](int x, int y, int cx, int cy, int id, DWORD style, int ordinal, const char* text) {
+    out.Rect(x, y, cx, cy);
+    out.Word(id);
+    out.Dword(style);
+    out.Byte(ordinal);
+    out.String(text);
+    out.Byte(0);
+  };
+  standard(4, 6, 30, 8, 0xFFFF, WS_CHILD | WS_VISIBLE, 0x82, "&Name:");  // STATIC
+  standard(36, 4, 70, 12, kEdit, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0x81, "typed");  // EDIT
+  standard(10, 40, 40, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80, "OK");  // BUTTON
   out.Rect(60, 40, 40, 14);
   out.Word(IDCANCEL);
   out.Dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
