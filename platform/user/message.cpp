@@ -171,7 +171,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wa
         *msg = MSG{due->hwnd, WM_TIMER, static_cast<WPARAM>(due->id), reinterpret_cast<LPARAM>(due->proc), now,
                    queue.message_pos};
         // Ticks that were missed are not made up: the next one is an interval from now.
-        if (remove) due->due = now + due->interval;
+        if (remove) due->due = TimerDueAfter(now, due->interval);
         return true;
       }
     }
