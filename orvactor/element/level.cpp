@@ -23,6 +23,13 @@ constexpr RECT kBalanceFrame = {36, 0, 91, 177};
 constexpr int kSymbolLeft = 50;
 constexpr int kSymbolBottom = 163;
 
+// The dib into dest from (srcX, srcY), no further than the dib reaches.
+void DrawCut(CDC& dc, const CDib& dib, CRect dest, int srcX, int srcY) {
+  dest.right = std::min<int>(dest.right, dest.left + dib.GetWidth() - srcX);
+  dest.bottom = std::min<int>(dest.bottom, dest.top + dib.GetHeight() - srcY);
+  CActorElement::DrawFacePart(dc, dib, dest, srcX, srcY);
+}
+
 }  // namespace
 
 CActorSat::CActorSat(const Behaviour& behaviour)
@@ -114,7 +121,7 @@ void CActorSat::DrawFill(CDC& dc, const CDib& fill, int lift) const {
   // A level above the bar (a range the scale overshoots) fills the bar and no more.
   const int level = std::min<int>(m_nPosition, m_rcBar.Height()) + lift;
   const CRect cut(m_rcBar.left, m_rcBar.bottom - level, m_rcBar.right, m_rcBar.bottom);
-  DrawFacePart(dc, fill, cut, 0, 0);
+  DrawCut(dc, fill, cut, 0, 0);
 }
 
 void CActorSat::DrawWithButtons(CDC* dc, BOOL balance) {
@@ -129,8 +136,8 @@ void CActorSat::DrawWithButtons(CDC* dc, BOOL balance) {
   DrawComposed(dc, FALSE, [&](CDC& picture) {
     DrawFace(picture, *face);
     if (balance) {
-      DrawFacePart(picture, m_dibModes[8 + unlit], CRect(kBalanceFrame), 0, 0);
-      DrawFacePart(picture, m_dibModes[6 + unlit], m_rcBar, 0, 2 * m_nPosition);
+      DrawCut(picture, m_dibModes[8 + unlit], CRect(kBalanceFrame), 0, 0);
+      DrawCut(picture, m_dibModes[6 + unlit], m_rcBar, 0, 2 * m_nPosition);
     } else {
       DrawFill(picture, m_dibModes[6 + unlit], 0);
     }

@@ -31,7 +31,7 @@ struct Layer {
 };
 
 // The dib whole, its top-left corner at (x, y).
-inline Layer At(const CDib& dib, int x = 0, int y = 0) {
+inline Layer Whole(const CDib& dib, int x = 0, int y = 0) {
   return {&dib, CRect(x, y, x + dib.GetWidth(), y + dib.GetHeight()), 0, 0};
 }
 
@@ -61,7 +61,7 @@ inline int Mismatches(const orv::gfx::Surface& screen, const orv::gfx::Surface& 
 // The same for one face alone.
 inline int Mismatches(const orv::gfx::Surface& screen, const orv::gfx::Surface& background, POINT origin,
                       const CDib& face) {
-  return Mismatches(screen, background, origin, CSize(face.GetWidth(), face.GetHeight()), {At(face)});
+  return Mismatches(screen, background, origin, CSize(face.GetWidth(), face.GetHeight()), {Whole(face)});
 }
 
 }  // namespace orv::elementview

@@ -109,8 +109,8 @@ TEST_F(ActorTest, SelectorShowsTheFaceOfItsState) {
   const CPoint origin = At(selector, 0, 0);
   const CSize size(selector->Width(), selector->Height());
   auto shows = [&](const CDib& face) {
-    std::vector<Layer> layers = {Layer(orv::elementview::At(face))};
-    for (int i = 0; i < 3; ++i) layers.push_back(orv::elementview::At(selector->m_dibIcon[i], 22, 6 + 45 * i));
+    std::vector<Layer> layers = {Layer(orv::elementview::Whole(face))};
+    for (int i = 0; i < 3; ++i) layers.push_back(orv::elementview::Whole(selector->m_dibIcon[i], 22, 6 + 45 * i));
     return Mismatches(Screen(), background, origin, size, layers) == 0;
   };
 
