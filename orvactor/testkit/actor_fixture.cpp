@@ -1,5 +1,6 @@
 #include "orvactor/testkit/actor_fixture.h"
 
+#include "platform/kernel/session.h"
 #include "platform/present/presenter.h"
 #include "platform/user/display.h"
 
@@ -98,6 +99,12 @@ void ActorTest::ButtonUp(CPoint point) {
   MoveMouse(point);
   user::PostInput(Button(present::InputEvent::Kind::ButtonUp, point));
   PumpUntilIdle();
+}
+
+void ActorTest::AlignToTick() {
+  constexpr DWORD kTick = 55;
+  DWORD now = Session::Get().clock().Now();
+  if (now % kTick != 0) Advance(kTick - now % kTick);
 }
 
 std::vector<WORD> ActorTest::Highlighted() const {

@@ -86,6 +86,8 @@ protected:
   using HeadlessSessionTest::Click;
   using HeadlessSessionTest::MoveMouse;
 
+  // Moves the virtual clock to the next 55 ms system tick, so that timers count from there.
+  void AlignToTick();
   // The ids of the highlighted elements, in list order.
   std::vector<WORD> Highlighted() const;
   Events TakeEvents() { return module_.TakeEvents(); }

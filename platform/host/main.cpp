@@ -68,6 +68,8 @@ int Run(const orv::host::Options& options) {
     std::fprintf(stderr, "orvanta: cannot write the screenshot %s\n", options.screenshot.c_str());
     result = 1;
   }
+  // The session ends from a task of its own, so that every window hears of it and may answer.
+  scheduler.Join("ORVANTA");
   orv::Session::End();
   return result;
 }

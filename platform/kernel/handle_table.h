@@ -11,7 +11,7 @@ namespace orv {
 
 enum class HandleType : BYTE {
   Free = 0, Module, Task, Global, Window, Menu, Dc, Bitmap, Brush, Pen, Font, Palette, Region,
-  Icon, Cursor, Resource, File,
+  Icon, Cursor, Resource, File, WindowPositions,
 };
 
 class ORV_API HandleSpace {

@@ -1,5 +1,6 @@
 #include "platform/kernel/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,17 @@ void Session::End() {
   if (scheduler.LiveTaskCount() > 0) {
     for (auto& hook : session.quit_hooks_) hook();
     if (joined != nullptr) {
-      // Let the tasks run to their end while this thread waits with them.
-      scheduler.Wait([&scheduler] { return scheduler.LiveTaskCountLocked() == 0; });
+      // Let the tasks run to their end while this thread waits with them, handling what they
+      // send it on their way.
+      auto pending = [&session, joined] {
+        return std::any_of(session.ending_pending_.begin(), session.ending_pending_.end(),
+                           [joined](const auto& hook) { return hook(*joined); });
+      };
+      for (;;) {
+        scheduler.Wait([&] { return scheduler.LiveTaskCountLocked() == 0 || pending(); });
+        if (scheduler.LiveTaskCount() == 0) break;
+        for (auto& handle : session.ending_handlers_) handle();
+      }
     }
   }
   if (joined != nullptr) scheduler.Leave();

@@ -54,6 +54,12 @@ public:
   // After every task ended, before the modules are unloaded (their code may still be called).
   void OnTasksEnded(std::function<void()> hook) { tasks_ended_hooks_.push_back(std::move(hook)); }
   void OnEnd(std::function<void()> hook) { end_hooks_.push_back(std::move(hook)); }
+  // While the task ending the session waits for the others to end: whether something waits for
+  // it (asked under the state mutex, on any thread), and handling that (on its own thread).
+  void WhileEnding(std::function<bool(Task&)> pending, std::function<void()> handle) {
+    ending_pending_.push_back(std::move(pending));
+    ending_handlers_.push_back(std::move(handle));
+  }
   void RunTaskExitHooks(Task& task);
 
   std::string WindowsDirectory() const { return "C:\\WINDOWS"; }
@@ -74,6 +80,8 @@ private:
   std::vector<std::function<void()>> quit_hooks_;
   std::vector<std::function<void()>> tasks_ended_hooks_;
   std::vector<std::function<void()>> end_hooks_;
+  std::vector<std::function<bool(Task&)>> ending_pending_;
+  std::vector<std::function<void()>> ending_handlers_;
 };
 
 }  // namespace orv

@@ -12,8 +12,11 @@ namespace orv::user {
 
 namespace {
 
+constexpr WORD kApplicationIcon = 32512;  // the default icon
+
 int HitTest(Window* window, int x, int y) {
   if (!window->rect.Contains(x, y)) return HTNOWHERE;
+  if (window->minimized) return HTCAPTION;  // an icon is all caption
   if (window->client.Contains(x, y)) return HTCLIENT;
   Frame frame = FrameOf(window->style, window->ex_style);
   gfx::Rect inner{window->rect.left + frame.side, window->rect.top + frame.side, window->rect.right - frame.side,
@@ -47,7 +50,7 @@ int HitTest(Window* window, int x, int y) {
 
 // The frame: a black border, the caption bar in the active or inactive colour.
 void DrawFrame(Window* window) {
-  if (window == WM().desktop() || !IsShown(window)) return;
+  if (window == WM().desktop() || !IsShown(window) || window->minimized) return;
   Frame frame = FrameOf(window->style, window->ex_style);
   if (frame.side == 0 && frame.caption == 0) return;
   HDC dc = GetWindowDC(window->handle);
@@ -55,7 +58,8 @@ void DrawFrame(Window* window) {
   if (context == nullptr) return;
   gfx::Rect whole{0, 0, window->rect.width(), window->rect.height()};
   gfx::Pixel border = gdi::ToPixel(GetSysColor(COLOR_WINDOWFRAME));
-  gfx::Pixel face = gdi::ToPixel(GetSysColor(WM().active == window ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+  bool active = window->caption_active;
+  gfx::Pixel face = gdi::ToPixel(GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
   // Everything outside the client area: frame colour, then the caption.
   gfx::Region outside = gfx::Region(whole).Subtract(window->client.Offset(-window->rect.left, -window->rect.top));
   for (const gfx::Rect& part : outside.rects()) gdi::FillDC(*context, part, face);
@@ -66,7 +70,6 @@ void DrawFrame(Window* window) {
     gdi::FillDC(*context, {whole.right - 1, 0, whole.right, whole.bottom}, border);
   }
   if (frame.caption > 0) {
-    bool active = WM().active == window;
     gfx::Rect caption{frame.side, frame.side, whole.right - frame.side, frame.side + frame.caption};
     gdi::FillDC(*context, caption, gdi::ToPixel(GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
     gdi::FillDC(*context, {caption.left, caption.bottom - 1, caption.right, caption.bottom}, border);
@@ -108,7 +111,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_NCCALCSIZE: {
       auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-      if (params == nullptr) return 0;
+      if (params == nullptr || window->minimized) return 0;  // an icon has no frame
       Frame frame = FrameOf(window->style, window->ex_style);
       RECT& rect = params->rgrc[0];
       rect.left = static_cast<std::int16_t>(rect.left + frame.side);
@@ -130,6 +133,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       DrawWindowScrollBars(window);
       return 0;
     case WM_NCACTIVATE:
+      window->caption_active = wParam != 0;
       DrawFrame(window);
       PaintMenuBar(hwnd);
       DrawWindowScrollBars(window);
@@ -155,6 +159,25 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       BeginPaint(hwnd, &paint);
       EndPaint(hwnd, &paint);
       return 0;
+    }
+    case WM_PAINTICON: {
+      // A minimised window shows its class icon, else the default one.
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd, &paint);
+      HICON icon = window->window_class->icon;
+      if (!icon) icon = LoadIcon(nullptr, MAKEINTRESOURCE(kApplicationIcon));
+      DrawIcon(dc, 0, 0, icon);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ICONERASEBKGND: {
+      // What lies under an icon is the desktop.
+      RECT rect;
+      GetClientRect(hwnd, &rect);
+      HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
+      FillRect(HDC(static_cast<int>(wParam)), &rect, brush);
+      DeleteObject(brush);
+      return 1;
     }
     case WM_SETCURSOR: {
       // The parent may decide first; in the client area the class cursor, else the arrow.
@@ -204,7 +227,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                             static_cast<WORD>(window->client.top - parent_client.top)));
       }
       if ((position->flags & SWP_NOSIZE) == 0 && !window->dead) {
-        CallProc(window, WM_SIZE, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+        WPARAM kind = window->minimized ? SIZE_MINIMIZED : window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        CallProc(window, WM_SIZE, kind,
                  MAKELPARAM(static_cast<WORD>(window->client.width()), static_cast<WORD>(window->client.height())));
       }
       return 0;

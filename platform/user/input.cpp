@@ -175,25 +175,8 @@ void Key(const InputEvent& event) {
   PostToWindow(target->handle, message, vk, static_cast<LPARAM>(data), pt);
 }
 
-// The presenter's window was closed: every top-level window is asked to close; tasks without
-// windows are asked to quit.
-void CloseAll() {
-  WindowManager& wm = WM();
-  Scheduler& scheduler = Session::Get().scheduler();
-  std::vector<Task*> tasks = scheduler.Tasks();
-  std::lock_guard lock(scheduler.state_mutex());
-  std::vector<Task*> asked;
-  for (Window* window : wm.desktop()->children) {
-    if (window->dead || window->task == nullptr) continue;
-    POINT pt{};
-    PostToWindow(window->handle, WM_CLOSE, 0, 0, pt);
-    asked.push_back(window->task);
-  }
-  for (Task* task : tasks) {
-    if (std::find(asked.begin(), asked.end(), task) == asked.end()) QueueOf(task).quit = true;
-  }
-  scheduler.WakeLocked();
-}
+// The presenter's window was closed: the session ends unless a window refuses.
+void CloseAll() { EndSession(true); }
 
 }  // namespace
 

@@ -155,7 +155,9 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wa
     }
     if (InRange(WM_PAINT, first, last)) {
       if (Window* window = WindowToPaint(wm.desktop(), task, filter)) {
-        *msg = MSG{window->handle, WM_PAINT, 0, 0, Now(), queue.message_pos};
+        // An icon paints itself with WM_PAINTICON.
+        UINT message = window->minimized ? static_cast<UINT>(WM_PAINTICON) : static_cast<UINT>(WM_PAINT);
+        *msg = MSG{window->handle, message, 0, 0, Now(), queue.message_pos};
         return true;
       }
     }
@@ -198,6 +200,11 @@ void Post(Task* task, const MSG& msg) {
 }
 
 }  // namespace
+
+bool HandleSentMessagesOfCurrentTask() {
+  Task* task = Scheduler::Current();
+  return task != nullptr && HandleSentMessages(QueueOf(task));
+}
 
 // The character a key gives on a US keyboard, or 0.
 char CharacterOf(WORD vk, bool shift, bool caps) {
@@ -302,7 +309,7 @@ LRESULT WINAPI DispatchMessage(const MSG* msg) {
   if (window == nullptr) return 0;
   LRESULT result = CallProc(window, msg->message, msg->wParam, msg->lParam);
   // A window that does not paint when asked is taken as painted, or it would be asked forever.
-  if (msg->message == WM_PAINT) {
+  if (msg->message == WM_PAINT || msg->message == WM_PAINTICON) {
     window = FindWindowObject(msg->hwnd);
     if (window != nullptr && (!window->update.empty() || window->frame_pending)) {
       window->update = {};

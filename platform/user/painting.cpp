@@ -14,6 +14,65 @@ gfx::Rect ClientBounds(const Window* window) { return {0, 0, window->client.widt
 
 bool NeedsPaint(const Window* window) { return !window->update.empty() || window->frame_pending; }
 
+HDC MakeDC(Window* window, bool client_only, const gfx::Region* limit) {
+  WindowManager& wm = WM();
+  gfx::Region visible = VisibleRegion(window, client_only);
+  if (limit != nullptr) visible = visible.Intersect(*limit);
+  gfx::Rect area = client_only ? window->client : window->rect;
+  gfx::Point origin{area.left, area.top};
+  if (window->own_dc && client_only) {
+    gdi::DeviceContext* dc = gdi::FindDC(window->own_dc);
+    dc->origin = origin;
+    dc->visible = visible;
+    return window->own_dc;
+  }
+  return gdi::CreateSurfaceDC(&wm.screen().surface, origin, visible, window->handle, true);
+}
+
+// What of a window's area shows on the screen, clipped by its ancestors and the siblings above
+// them; its own children too when it clips them and `clip_children` says so.
+gfx::Region ClippedArea(Window* window, bool client_only, bool clip_children) {
+  WindowManager& wm = WM();
+  if (!IsShown(window)) return {};
+  gfx::Rect area = client_only ? window->client : window->rect;
+  gfx::Region region(area.Intersect(wm.screen().surface.bounds()));
+  for (Window* level = window; level->parent != nullptr; level = level->parent) {
+    Window* parent = level->parent;
+    if (parent != wm.desktop()) region = region.Intersect(parent->client);
+    bool clip_siblings = parent == wm.desktop() || (level->style & WS_CLIPSIBLINGS) != 0;
+    if (!clip_siblings) continue;
+    for (Window* sibling : parent->children) {
+      if (sibling == level) break;
+      if (!sibling->dead && (sibling->style & WS_VISIBLE) != 0) region = region.Subtract(sibling->rect);
+    }
+  }
+  if (clip_children && (window->style & WS_CLIPCHILDREN) != 0) {
+    for (Window* child : window->children) {
+      if (!child->dead && (child->style & WS_VISIBLE) != 0) region = region.Subtract(child->rect);
+    }
+  }
+  return region;
+}
+
+void CollectTree(Window* window, std::vector<Window*>& out) {
+  out.push_back(window);
+  for (Window* child : window->children) CollectTree(child, out);
+}
+
+// Invalidates, in each of `windows`, what of `area` (screen) it shows: the frame where the area
+// meets it, the client area with erasing.
+void InvalidateShown(const gfx::Region& area, const std::vector<Window*>& windows) {
+  for (Window* window : windows) {
+    if (window->dead || !IsShown(window)) continue;
+    gfx::Region part = VisibleRegion(window, false).Intersect(area);
+    if (part.empty()) continue;
+    if (!part.Subtract(window->client).empty()) InvalidateFrame(window);
+    InvalidateWindow(window, part.Offset(-window->client.left, -window->client.top), true, false);
+  }
+}
+
+}  // namespace
+
 bool IsWithin(const Window* window, const Window* ancestor) {
   for (const Window* w = window; w != nullptr; w = w->parent) {
     if (w == ancestor) return true;
@@ -31,44 +90,57 @@ void DropSavedBitsOver(const gfx::Region& screen_area, const Window* painted) {
   }
 }
 
-HDC MakeDC(Window* window, bool client_only, const gfx::Region* limit) {
-  WindowManager& wm = WM();
-  gfx::Region visible = VisibleRegion(window, client_only);
-  if (limit != nullptr) visible = visible.Intersect(*limit);
-  gfx::Rect area = client_only ? window->client : window->rect;
-  gfx::Point origin{area.left, area.top};
-  if (window->own_dc && client_only) {
-    gdi::DeviceContext* dc = gdi::FindDC(window->own_dc);
-    dc->origin = origin;
-    dc->visible = visible;
-    return window->own_dc;
-  }
-  return gdi::CreateSurfaceDC(&wm.screen().surface, origin, visible, window->handle, true);
+gfx::Region VisibleRegion(Window* window, bool client_only) { return ClippedArea(window, client_only, true); }
+
+gfx::Region ShownArea(Window* window) { return ClippedArea(window, false, false); }
+
+void InvalidateTree(const gfx::Region& area, Window* root) {
+  if (area.empty()) return;
+  std::vector<Window*> tree;
+  CollectTree(root, tree);
+  InvalidateShown(area, tree);
 }
 
-}  // namespace
+void MoveBits(gfx::Surface& surface, const gfx::Region& target, int dx, int dy) {
+  if (target.empty() || (dx == 0 && dy == 0)) return;
+  // The source may overlap the target: it is taken aside first.
+  gfx::Rect source = target.bounds().Offset(-dx, -dy).Intersect(surface.bounds());
+  if (source.empty()) return;
+  gfx::Surface taken(source.width(), source.height(), surface.format());
+  taken.CopyFrom(surface, source, 0, 0);
+  for (const gfx::Rect& part : target.rects()) {
+    gfx::Rect from = part.Offset(-dx - source.left, -dy - source.top);
+    surface.CopyFrom(taken, from, part.left, part.top);
+  }
+}
 
-gfx::Region VisibleRegion(Window* window, bool client_only) {
-  WindowManager& wm = WM();
-  if (!IsShown(window)) return {};
-  gfx::Rect area = client_only ? window->client : window->rect;
-  gfx::Region region(area.Intersect(wm.screen().surface.bounds()));
-  for (Window* level = window; level->parent != nullptr; level = level->parent) {
-    Window* parent = level->parent;
-    if (parent != wm.desktop()) region = region.Intersect(parent->client);
-    bool clip_siblings = parent == wm.desktop() || (level->style & WS_CLIPSIBLINGS) != 0;
-    if (!clip_siblings) continue;
-    for (Window* sibling : parent->children) {
-      if (sibling == level) break;
-      if (!sibling->dead && (sibling->style & WS_VISIBLE) != 0) region = region.Subtract(sibling->rect);
+void CopyScreenBits(const gfx::Region& target, int dx, int dy) {
+  if (target.empty() || (dx == 0 && dy == 0)) return;
+  MoveBits(WM().screen().surface, target, dx, dy);
+  gdi::ScreenDrawn(target.bounds());
+}
+
+void PaintNowWithoutContents(Window* root) {
+  std::vector<Window*> tree;
+  CollectTree(root, tree);
+  std::vector<HWND> handles;
+  for (Window* window : tree) handles.push_back(window->handle);
+  for (HWND hwnd : handles) {
+    Window* window = FindWindowObject(hwnd);
+    if (window == nullptr || !IsShown(window)) continue;
+    if (window->frame_pending) {
+      window->frame_pending = false;
+      UpdatePaintCount(window);
+      CallProc(window, WM_NCPAINT, 1, 0);
+      if (window->dead) continue;
+    }
+    if (window->erase_pending && !window->update.empty()) {
+      gfx::Region update = window->update.Offset(window->client.left, window->client.top);
+      HDC dc = MakeDC(window, true, &update);
+      window->erase_pending = CallProc(window, EraseMessageOf(window), dc.value(), 0) == 0;
+      ReleaseDC(hwnd, dc);
     }
   }
-  if ((window->style & WS_CLIPCHILDREN) != 0) {
-    for (Window* child : window->children) {
-      if (!child->dead && (child->style & WS_VISIBLE) != 0) region = region.Subtract(child->rect);
-    }
-  }
-  return region;
 }
 
 void UpdatePaintCount(Window* window) {
@@ -115,16 +187,15 @@ void PaintDesktop(const gfx::Region& area) {
 
 void ExposeScreen(const gfx::Region& area, Window* except) {
   if (area.empty()) return;
-  WindowManager& wm = WM();
   DropSavedBitsOver(area, except);
-  for (Window* window : wm.AllWindows()) {
-    if (window == except || window->dead || !IsShown(window)) continue;
-    gfx::Region part = VisibleRegion(window, false).Intersect(area);
-    if (part.empty()) continue;
-    if (!part.Subtract(window->client).empty()) InvalidateFrame(window);
-    InvalidateWindow(window, part.Offset(-window->client.left, -window->client.top), true, false);
-  }
+  std::vector<Window*> others = WM().AllWindows();
+  std::erase(others, except);
+  InvalidateShown(area, others);
   PaintDesktop(area);
+}
+
+UINT EraseMessageOf(const Window* window) {
+  return window->minimized ? static_cast<UINT>(WM_ICONERASEBKGND) : static_cast<UINT>(WM_ERASEBKGND);
 }
 
 }  // namespace orv::user
@@ -216,8 +287,8 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   *paint = PAINTSTRUCT{};
   paint->hdc = dc;
   paint->rcPaint = ToRECT(update.bounds().Offset(-window->client.left, -window->client.top));
-  paint->fErase = TRUE;
-  if (erase) paint->fErase = CallProc(window, WM_ERASEBKGND, dc.value(), 0) != 0 ? FALSE : TRUE;
+  // Still TRUE when the background was to be erased and nobody did.
+  paint->fErase = erase && CallProc(window, EraseMessageOf(window), dc.value(), 0) == 0 ? TRUE : FALSE;
   return dc;
 }
 

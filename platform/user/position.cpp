@@ -111,18 +111,27 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
   flags = position.flags;
 
   bool was_shown = IsShown(window);
-  gfx::Region old_area = was_shown ? VisibleRegion(window, false) : gfx::Region();
+  gfx::Region old_area = was_shown ? ShownArea(window) : gfx::Region();
   gfx::Rect old_rect = window->rect;
 
+  // Owned windows stay above their owner: what they show anew is theirs to repaint.
+  std::vector<std::pair<Window*, gfx::Region>> owned;
   if ((flags & SWP_NOZORDER) == 0) {
+    if (window->parent == wm.desktop() && position.hwndInsertAfter != HWND_BOTTOM) {
+      for (Window* w : window->parent->children) {
+        if (w->owner == window) owned.emplace_back(w, IsShown(w) ? ShownArea(w) : gfx::Region());
+      }
+    }
     PlaceInZOrder(window, position.hwndInsertAfter);
-    if (window->parent == wm.desktop() && position.hwndInsertAfter != HWND_BOTTOM) RaiseOwned(window);
+    if (!owned.empty()) RaiseOwned(window);
   }
   gfx::Rect new_rect = gfx::Rect::FromSize(parent_client.left + position.x, parent_client.top + position.y,
                                            std::max<int>(position.cx, 0), std::max<int>(position.cy, 0));
   bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
   bool sized = new_rect.width() != old_rect.width() || new_rect.height() != old_rect.height();
-  if (moved) OffsetTree(window, new_rect.left - old_rect.left, new_rect.top - old_rect.top);
+  int dx = new_rect.left - old_rect.left;
+  int dy = new_rect.top - old_rect.top;
+  if (moved) OffsetTree(window, dx, dy);
   if (sized || (flags & SWP_FRAMECHANGED) != 0) {
     window->rect = new_rect;
     RecomputeClient(window);
@@ -137,27 +146,39 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
   bool changed = moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) != 0 ||
                  (flags & SWP_NOZORDER) == 0;
   if (changed && (flags & SWP_NOREDRAW) == 0) {
-    gfx::Region exposed = shown ? old_area.Subtract(VisibleRegion(window, false)) : old_area;
+    gfx::Region new_area = shown ? ShownArea(window) : gfx::Region();
+    // What the window showed and still shows, at its new place: the bits travel with it; only
+    // what it did not show before is painted. A new size or frame repaints it whole.
+    gfx::Region kept;
+    if (!sized && (flags & (SWP_NOCOPYBITS | SWP_FRAMECHANGED)) == 0) kept = old_area.Offset(dx, dy).Intersect(new_area);
+    if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0) {
+      gfx::Region touched;
+      if (was_shown) touched = gfx::Region(old_rect);
+      if (shown) touched = touched.Union(window->rect);
+      DropSavedBitsOver(touched, window);
+    }
+    CopyScreenBits(kept, dx, dy);
+    gfx::Region exposed = old_area.Subtract(new_area);
     if (!shown && (flags & SWP_HIDEWINDOW) != 0 && (window->window_class->style & CS_SAVEBITS) != 0) {
       exposed = RestoreBits(window, exposed);
     }
     if (!exposed.empty()) ExposeScreen(exposed, window);
-    if (shown && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) != 0 || !old_area.empty())) {
-      InvalidateFrame(window);
-      InvalidateWindow(window, gfx::Region(window->client.Offset(-window->client.left, -window->client.top)), true,
-                       true);
+    if (shown) {
+      InvalidateTree(new_area.Subtract(kept), window);
+      if ((flags & SWP_FRAMECHANGED) != 0) InvalidateFrame(window);
     }
+    for (auto& [w, before] : owned) {
+      if (!w->dead && IsShown(w)) InvalidateTree(ShownArea(w).Subtract(before), w);
+    }
+    if (shown && (flags & SWP_SHOWWINDOW) != 0) PaintNowWithoutContents(window);
+    if (window->dead) return FALSE;
   }
-  if ((flags & SWP_HIDEWINDOW) != 0 && wm.active == window) {
-    wm.active = nullptr;
-    for (Window* candidate : wm.desktop()->children) {
-      if (candidate != window && IsShown(candidate) && (candidate->style & WS_DISABLED) == 0) {
-        ActivateWindow(candidate, false);
-        break;
-      }
-    }
+  if ((flags & SWP_HIDEWINDOW) != 0) {
+    if (wm.active == window) ActivateNext(window);
+    FocusLost(window);
   }
   if ((flags & SWP_NOACTIVATE) == 0 && shown && window->parent == wm.desktop()) ActivateWindow(window, false);
+  if (window->dead) return FALSE;
 
   position.x = static_cast<std::int16_t>(window->rect.left - parent_client.left);
   position.y = static_cast<std::int16_t>(window->rect.top - parent_client.top);
@@ -165,6 +186,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
   position.cy = static_cast<std::int16_t>(window->rect.height());
   if (!moved) position.flags |= SWP_NOMOVE;
   if (!sized) position.flags |= SWP_NOSIZE;
+  // An overlapped window learns its size and place when it is first shown.
+  if (window->needs_size && shown) {
+    window->needs_size = false;
+    position.flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+  }
   CallProc(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return TRUE;
 }
@@ -172,59 +198,6 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return SetWindowPos(hwnd, nullptr, x, y, width, height,
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
-}
-
-BOOL WINAPI ShowWindow(HWND hwnd, int show) {
-  Window* window = FindWindowObject(hwnd);
-  if (window == nullptr) return FALSE;
-  BOOL was_visible = (window->style & WS_VISIBLE) != 0;
-  WindowManager& wm = WM();
-  UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-  bool visible = true;
-  switch (show) {
-    case SW_HIDE:
-      visible = false;
-      flags |= SWP_HIDEWINDOW | SWP_NOACTIVATE;
-      break;
-    case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-      flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE;
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE:
-      // A minimised window shows nothing of itself here.
-      window->minimized = true;
-      visible = false;
-      flags |= SWP_HIDEWINDOW | SWP_NOACTIVATE;
-      break;
-    case SW_SHOWMAXIMIZED: {
-      window->maximized = true;
-      window->minimized = false;
-      RECT rect = ToRECT(wm.screen().surface.bounds());
-      AdjustWindowRectEx(&rect, window->style, FALSE, window->ex_style);
-      flags = SWP_SHOWWINDOW | SWP_NOZORDER;
-      if (!was_visible) CallProc(window, WM_SHOWWINDOW, TRUE, 0);
-      SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
-      return was_visible;
-    }
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-      window->minimized = false;
-      window->maximized = false;
-      flags |= SWP_SHOWWINDOW;
-      break;
-    default:
-      flags |= SWP_SHOWWINDOW;
-      break;
-  }
-  if (visible != static_cast<bool>(was_visible)) {
-    CallProc(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-    if (window->dead) return was_visible;
-  }
-  if (visible && was_visible) flags &= ~SWP_SHOWWINDOW;
-  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
-  return was_visible;
 }
 
 BOOL WINAPI BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }

@@ -71,6 +71,39 @@ ORV_API DWORD WINAPI GetSysColor(int index);
 ORV_API void WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 ORV_API void WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
+// Several positions set at once: EndDeferWindowPos applies them in order.
+using HDWP = HANDLE;
+ORV_API HDWP WINAPI BeginDeferWindowPos(int count);
+ORV_API HDWP WINAPI DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
+                                   UINT flags);
+ORV_API BOOL WINAPI EndDeferWindowPos(HDWP positions);
+// GW_HWNDNEXT or GW_HWNDPREV.
+ORV_API HWND WINAPI GetNextWindow(HWND hwnd, UINT direction);
+
+// Minimised, maximised and normal places (show_states.cpp). A minimised window is an icon at
+// the bottom of its parent: its class icon, else the default one.
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+enum : UINT { WPF_SETMINPOSITION = 0x0001, WPF_RESTORETOMAXIMIZED = 0x0002 };
+ORV_API BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+ORV_API BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
+ORV_API BOOL WINAPI ShowOwnedPopups(HWND hwnd, BOOL show);
+ORV_API BOOL WINAPI OpenIcon(HWND hwnd);
+// Minimises the window (it is not destroyed).
+ORV_API void WINAPI CloseWindow(HWND hwnd);
+
+// Moving what a window shows (scroll_window.cpp): the bits move, what they leave is invalidated.
+// ScrollWindow moves the children too when no rectangle is given.
+ORV_API void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
+// In the DC's logical coordinates; the uncovered part goes to `update` and `updateRect`.
+ORV_API BOOL WINAPI ScrollDC(HDC dc, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update, LPRECT updateRect);
+
 // Rectangles.
 ORV_API void WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
 ORV_API void WINAPI SetRectEmpty(LPRECT rect);
@@ -154,6 +187,13 @@ ORV_API HWND WINAPI GetActiveWindow();
 ORV_API HWND WINAPI SetCapture(HWND hwnd);
 ORV_API void WINAPI ReleaseCapture();
 ORV_API HWND WINAPI GetCapture();
+// Of the popups the window owns, the one active last (the window itself when none is).
+ORV_API HWND WINAPI GetLastActivePopup(HWND hwnd);
+// TRUE turns the caption's highlight over, FALSE puts it back; answers whether it was lit.
+ORV_API BOOL WINAPI FlashWindow(HWND hwnd, BOOL invert);
+// Ends the session: every top-level window is asked with WM_QUERYENDSESSION; when none says
+// FALSE, each gets WM_ENDSESSION and every task is asked to quit. FALSE when one refused.
+ORV_API BOOL WINAPI ExitWindows(DWORD returnCode, UINT reserved);
 
 // Input.
 ORV_API int WINAPI GetKeyState(int virtualKey);

@@ -21,11 +21,15 @@ bool IsTopmost(const Window* window) { return (window->ex_style & WS_EX_TOPMOST)
 
 // A new top-level window goes on top of the others (below the topmost band unless it belongs to
 // it); a new child goes below its siblings, so that the first one created comes first, as dialog
-// tab orders expect.
-void InsertAsNew(Window* window) {
+// tab orders expect. A window given a parent goes on top of its new siblings.
+void InsertAsNew(Window* window, bool on_top = false) {
   auto& siblings = window->parent->children;
   if (!IsTopLevel(window)) {
-    siblings.push_back(window);
+    if (on_top) {
+      siblings.insert(siblings.begin(), window);
+    } else {
+      siblings.push_back(window);
+    }
     return;
   }
   auto position = siblings.begin();
@@ -73,6 +77,7 @@ void Dispose(Window* window) {
   Unlink(window);
   for (Window* other : WM().AllWindows()) {
     if (other->owner == window) other->owner = nullptr;
+    if (other->last_active_popup == window) other->last_active_popup = nullptr;
   }
   WindowManager& wm = WM();
   if (wm.active == window) wm.active = nullptr;
@@ -226,11 +231,16 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     return nullptr;
   }
   if (window->dead) return nullptr;
-  CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(window->client.width()),
-                                                       static_cast<WORD>(window->client.height())));
-  gfx::Point parent_origin{window->parent->client.left, window->parent->client.top};
-  CallProc(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(window->client.left - parent_origin.x),
-                                          static_cast<WORD>(window->client.top - parent_origin.y)));
+  if (!child && (style & WS_POPUP) == 0) {
+    // An overlapped window learns its size and place when it is first shown.
+    window->needs_size = true;
+  } else {
+    CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(window->client.width()),
+                                                         static_cast<WORD>(window->client.height())));
+    gfx::Point parent_origin{window->parent->client.left, window->parent->client.top};
+    CallProc(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(window->client.left - parent_origin.x),
+                                            static_cast<WORD>(window->client.top - parent_origin.y)));
+  }
   if (window->dead) return nullptr;
   if (child && (exStyle & WS_EX_NOPARENTNOTIFY) == 0) {
     CallProc(window->parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value(), window->id));
@@ -260,32 +270,10 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     CallProc(window->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd.value(), window->id));
   }
 
-  // Focus and capture leave the window and everything inside it.
-  for (Window* w = wm.focus; w != nullptr; w = w->parent) {
-    if (w == window) {
-      FocusLost(window);
-      break;
-    }
-  }
-  for (Window* w = wm.capture; w != nullptr; w = w->parent) {
-    if (w == window) {
-      wm.capture = nullptr;
-      break;
-    }
-  }
-  if (wm.active == window) {
-    wm.active = nullptr;
-    Window* next = window->owner;
-    if (next == nullptr || !IsShown(next)) {
-      for (Window* candidate : wm.desktop()->children) {
-        if (candidate != window && IsShown(candidate) && (candidate->style & WS_DISABLED) == 0) {
-          next = candidate;
-          break;
-        }
-      }
-    }
-    if (next != nullptr) ActivateWindow(next, false);
-  }
+  // Activation, focus and capture leave the window and everything inside it.
+  ActivateNext(window);
+  FocusLost(window);
+  if (IsWithin(wm.capture, window)) wm.capture = nullptr;
 
   SendDestroy(window);
   SendNcDestroy(window);
@@ -327,7 +315,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND parent) {
   gfx::Region exposed = shown ? VisibleRegion(window, false) : gfx::Region();
   Unlink(window);
   window->parent = new_parent;
-  InsertAsNew(window);
+  InsertAsNew(window, true);
   if (shown) {
     ExposeScreen(exposed, window);
     InvalidateFrame(window);
@@ -359,6 +347,11 @@ HWND WINAPI GetWindow(HWND hwnd, UINT relation) {
     case GW_HWNDPREV: return at != siblings.begin() ? (*(at - 1))->handle : HWND();
     default: return nullptr;
   }
+}
+
+HWND WINAPI GetNextWindow(HWND hwnd, UINT direction) {
+  if (direction != GW_HWNDNEXT && direction != GW_HWNDPREV) return nullptr;
+  return GetWindow(hwnd, direction);
 }
 
 HWND WINAPI FindWindow(LPCSTR className, LPCSTR windowName) {

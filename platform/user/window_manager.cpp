@@ -141,16 +141,16 @@ void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> pre
   Session& session = Session::Get();
   g_wm = std::make_unique<WindowManager>(width, height, std::move(presenter));
   session.OnTaskExit([](Task& task) { DestroyTaskWindows(task); });
-  session.OnQuitAll([] {
-    Scheduler& scheduler = Session::Get().scheduler();
-    std::vector<Task*> tasks = scheduler.Tasks();
-    std::lock_guard lock(scheduler.state_mutex());
-    for (Task* task : tasks) QueueOf(task).quit = true;
-    scheduler.WakeLocked();
-  });
+  session.OnQuitAll([] { EndSession(false); });
+  // A task that waits for the others to end handles what they send it meanwhile.
+  session.WhileEnding(
+      [](Task& task) { return !QueueOf(&task).sent.empty(); },
+      [] { HandleSentMessagesOfCurrentTask(); });
   // Windows still open when the tasks have ended (a test's own) are destroyed properly, while
   // the code of their procedures is still loaded.
   session.OnTasksEnded([] {
+    // Windows of tasks that joined the session (a test's) hear of the end as well.
+    EndSession(false);
     for (;;) {
       auto& top = g_wm->desktop()->children;
       auto alive = std::find_if(top.begin(), top.end(), [](Window* w) { return !w->dead && !w->destroying; });

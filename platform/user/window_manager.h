@@ -73,6 +73,13 @@ struct Window {
   int calls = 0;                      // window procedure calls under way; freed when 0 and dead
   bool maximized = false;
   bool minimized = false;
+  bool maximized_before_icon = false;  // restoring the icon maximises it again
+  bool needs_size = false;             // an overlapped window: WM_SIZE and WM_MOVE come at its first show
+  bool hidden_with_owner = false;      // hidden by ShowOwnedPopups (its owner became an icon)
+  bool caption_active = false;         // the frame is drawn active (WM_NCACTIVATE)
+  std::optional<gfx::Rect> normal_rect;  // where it stands when restored, while minimised or maximised
+  std::optional<gfx::Point> icon_place;  // where its icon stood, kept for the next time
+  Window* last_active_popup = nullptr;   // of the popups it owns, the one active last
   HDC own_dc;                          // CS_OWNDC
   std::unique_ptr<gfx::Surface> saved_bits;  // CS_SAVEBITS: the screen under the window
   gfx::Rect saved_rect;
@@ -153,6 +160,7 @@ public:
   std::vector<Timer> timers;
   std::map<WORD, Task*> window_tasks;  // for PostMessage from any thread
   UINT next_timer_id = 1;
+  bool session_ending = false;  // WM_ENDSESSION was sent
 
 private:
   std::unique_ptr<Window> desktop_;
@@ -176,7 +184,22 @@ Frame FrameOf(DWORD style, DWORD ex_style);
 
 // Internals shared between the files of this library.
 gfx::Region VisibleRegion(Window* window, bool client_only);
+// What of the window and its children shows on the screen.
+gfx::Region ShownArea(Window* window);
+// Invalidates what of `area` (screen) the window and each window inside it shows.
+void InvalidateTree(const gfx::Region& area, Window* root);
+// Copies a surface's pixels into `target` from where they lie (dx, dy) away; on the screen, the
+// presenter is told.
+void MoveBits(gfx::Surface& surface, const gfx::Region& target, int dx, int dy);
+void CopyScreenBits(const gfx::Region& target, int dx, int dy);
+void DropSavedBitsOver(const gfx::Region& screen_area, const Window* painted);
+// WM_NCPAINT and the background's erasing, at once, for the window and those inside it.
+void PaintNowWithoutContents(Window* root);
+// WM_ERASEBKGND, or WM_ICONERASEBKGND for an icon.
+UINT EraseMessageOf(const Window* window);
 bool IsShown(const Window* window);
+// Whether `window` is `ancestor` or lies inside it.
+bool IsWithin(const Window* window, const Window* ancestor);
 void ExposeScreen(const gfx::Region& area, Window* except);
 void InvalidateWindow(Window* window, const gfx::Region& client_area, bool erase, bool children);
 void InvalidateFrame(Window* window);
@@ -185,7 +208,18 @@ void UpdatePaintCount(Window* window);
 void ProcessRawInput();
 void DestroyTaskWindows(Task& task);
 void ActivateWindow(Window* window, bool by_mouse);
+// The active window is going (hidden, minimised or destroyed): the next one is activated, or
+// none, and the leaving one is told.
+void ActivateNext(Window* leaving);
+// The window is hidden or destroyed: a focus inside it goes to its parent, else to the window
+// activated next.
 void FocusLost(Window* window);
+// Ends the session: WM_QUERYENDSESSION to every top-level window (a FALSE answer keeps the
+// session when `may_refuse`), WM_ENDSESSION, then every task is asked to quit.
+bool EndSession(bool may_refuse);
+void QuitAllTasks();
+// Handles the messages other tasks sent to the calling task (while it waits for them to end).
+bool HandleSentMessagesOfCurrentTask();
 void RecomputeClient(Window* window);
 gfx::Rect ToRect(const RECT& rect);
 RECT ToRECT(const gfx::Rect& rect);

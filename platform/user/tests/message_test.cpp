@@ -155,20 +155,51 @@ namespace {
 
 class CloseTest : public HeadlessSessionTest {
 protected:
+  // The input is turned into messages; the quit it may bring stays in the queue.
+  void ProcessInputWithoutDispatching() {
+    MSG msg;
+    PeekMessage(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE | PM_NOYIELD);
+  }
+  // What the window's WM_ENDSESSION said, if it got one.
+  std::optional<WPARAM> EndSessionSaid(HWND hwnd) const {
+    for (const Recorded& r : windows_.log) {
+      if (r.hwnd == hwnd && r.message == WM_ENDSESSION) return r.wParam;
+    }
+    return std::nullopt;
+  }
   RecordingWindows windows_;
 };
 
-TEST_F(CloseTest, ClosingTheScreenAsksEveryTopLevelWindowToClose) {
+TEST_F(CloseTest, ClosingTheScreenEndsTheSessionUnlessAWindowRefuses) {
   HWND a = windows_.Create("a", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   HWND b = windows_.Create("b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
   HWND child = windows_.Create("c", WS_CHILD, 0, 0, 10, 10, b);
   orv::present::InputEvent close;
   close.kind = orv::present::InputEvent::Kind::Close;
-  orv::user::PostInput(close);
-  PumpUntilIdle();
-  EXPECT_FALSE(IsWindow(a));  // DefWindowProc destroys on WM_CLOSE
-  EXPECT_FALSE(IsWindow(b));
-  EXPECT_EQ(windows_.Count(child, WM_CLOSE), 0);
+
+  // First a, asked after b (the top one), refuses: both hear that the session goes on. Then
+  // nobody does: both hear that it ends, and every task is asked to quit.
+  struct Case {
+    HWND refusing;
+    WPARAM ending;
+  };
+  for (const Case& c : {Case{a, FALSE}, Case{nullptr, TRUE}}) {
+    SCOPED_TRACE(c.ending);
+    windows_.log.clear();
+    windows_.On(WM_QUERYENDSESSION, [&c](HWND hwnd, UINT, WPARAM, LPARAM) {
+      return hwnd == c.refusing ? std::optional<LRESULT>(FALSE) : std::nullopt;
+    });
+    orv::user::PostInput(close);
+    ProcessInputWithoutDispatching();
+    EXPECT_EQ(windows_.Count(a, WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(windows_.Count(b, WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(windows_.Count(child, WM_QUERYENDSESSION) + windows_.Count(child, WM_ENDSESSION), 0);
+    EXPECT_EQ(EndSessionSaid(a), std::optional<WPARAM>(c.ending));
+    EXPECT_EQ(EndSessionSaid(b), std::optional<WPARAM>(c.ending));
+    MSG msg;
+    EXPECT_EQ(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE | PM_NOYIELD), static_cast<BOOL>(c.ending));
+  }
+  EXPECT_TRUE(IsWindow(a));  // windows go when their tasks end, after they were told
 }
 
 }  // namespace

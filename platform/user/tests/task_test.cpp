@@ -77,6 +77,47 @@ TEST_F(TaskTest, TheSessionEndsTheTasksStillRunning) {
   EXPECT_TRUE(Traced("TESTPROG: ended"));
 }
 
+TEST_F(TaskTest, TheSessionEndsWhileAnotherTasksWindowIsActive) {
+  // The test's own window, then the program's, which takes the activation: ending the session
+  // hands the activation back to the test's window while the test waits for the program.
+  WNDCLASS window_class{};
+  window_class.lpfnWndProc = DefWindowProc;
+  window_class.lpszClassName = "Waiting";
+  RegisterClass(&window_class);
+  HWND own = CreateWindow("Waiting", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(own);
+  ASSERT_GE(WinExec("TESTPROG active", SW_SHOW).value(), 32);
+  PumpUntilIdle();
+  HWND program = FindWindow("TestProgram", nullptr);
+  ASSERT_EQ(GetActiveWindow(), program);
+  orv::Session::End();
+  EXPECT_FALSE(orv::Session::Running());
+  auto lines = trace_.lines();
+  auto asked = std::find(lines.begin(), lines.end(), "TESTPROG: may the session end?");
+  auto told = std::find(lines.begin(), lines.end(), "TESTPROG: the session ends");
+  auto ended = std::find(lines.begin(), lines.end(), "TESTPROG: ended");
+  EXPECT_LT(asked, told);
+  EXPECT_LT(told, ended);
+  EXPECT_NE(ended, lines.end());
+}
+
+TEST_F(TaskTest, ExitWindowsAsksEveryTaskAndOneMayRefuse) {
+  ASSERT_GE(WinExec("TESTPROG refuse", SW_SHOWNA).value(), 32);
+  ASSERT_GE(WinExec("TESTPROG agree", SW_SHOWNA).value(), 32);
+  EXPECT_FALSE(ExitWindows(0, 0));
+  PumpUntilIdle();
+  EXPECT_TRUE(Traced("TESTPROG: the session goes on"));
+  EXPECT_FALSE(Traced("TESTPROG: ended"));
+
+  SetWindowText(FindWindow(nullptr, "refuse"), "now agrees");
+  EXPECT_TRUE(ExitWindows(0, 0));
+  PumpUntilIdle();
+  auto lines = trace_.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "TESTPROG: the session ends"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "TESTPROG: ended"), 2);
+  EXPECT_EQ(FindWindow("TestProgram", nullptr), HWND());
+}
+
 TEST_F(TaskTest, YieldLetsTheOthersRunFirst) {
   std::vector<std::string> order;
   orv::Scheduler& scheduler = orv::Session::Get().scheduler();

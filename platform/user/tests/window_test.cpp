@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 
 #include "platform/testing/headless_session.h"
@@ -19,7 +21,14 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrder) {
   ASSERT_TRUE(IsWindow(hwnd));
   auto messages = windows_.MessagesOf(hwnd);
   std::vector<UINT> start(messages.begin(), messages.begin() + 5);
-  EXPECT_EQ(start, (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE}));
+  EXPECT_EQ(start, (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW}));
+  // An overlapped window hears of its size and place from its first show.
+  auto changed = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_WINDOWPOSCHANGED));
+  auto sized = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_SIZE));
+  auto moved = std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_MOVE));
+  EXPECT_LT(changed, sized);
+  EXPECT_LT(changed, moved);
+  EXPECT_NE(sized, messages.end());
   char title[32];
   EXPECT_EQ(GetWindowText(hwnd, title, sizeof title), 5);
   EXPECT_STREQ(title, "first");

@@ -1,6 +1,8 @@
 // A small program for the task tests: a window titled after its command line that answers
-// WM_USER with its argument doubled and ends when closed.
+// WM_USER with its argument doubled and ends when closed. It traces what it hears of the session's
+// end, and refuses it when its command line says "refuse".
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/kernel/module_definition.h"
 #include "platform/kernel/trace.h"
@@ -13,6 +15,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_USER: return static_cast<LRESULT>(wParam) * 2;
     case WM_DESTROY:
       PostQuitMessage(7);
+      return 0;
+    case WM_QUERYENDSESSION: {
+      OutputDebugString("TESTPROG: may the session end?\r\n");
+      char title[64] = "";
+      GetWindowText(hwnd, title, sizeof title);
+      return std::strstr(title, "refuse") == nullptr ? TRUE : FALSE;
+    }
+    case WM_ENDSESSION:
+      OutputDebugString(wParam ? "TESTPROG: the session ends\r\n" : "TESTPROG: the session goes on\r\n");
       return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
