@@ -98,12 +98,14 @@ void CActorElement::DrawComposed(CDC* pTarget, BOOL bSolidOption,
   CPalette* palette = m_pActor != nullptr ? m_pActor->GetPalette() : nullptr;
   CPalette* previous = palette != nullptr ? dc.SelectPalette(palette, TRUE) : nullptr;
   if (bSolidOption && m_pActor != nullptr && m_pActor->IsSolidBkgnd()) {
+    // Selected and put back by hand: RestoreObjects would also take out the DC's own bitmap.
     CPen pen(PS_SOLID, 1, ACTOR_SOLID_GREY);
     CBrush brush(RGB(192, 192, 192));
-    dc.SelectPen(&pen);
-    dc.SelectBrush(&brush);
+    HGDIOBJ old_pen = ::SelectObject(dc, pen.m_hObject);
+    HGDIOBJ old_brush = ::SelectObject(dc, brush.m_hObject);
     dc.Rectangle(0, 0, width, height);
-    dc.RestoreObjects();
+    ::SelectObject(dc, old_pen);
+    ::SelectObject(dc, old_brush);
   } else {
     dc.BitBlt(0, 0, width, height, pTarget, m_rcBounds.left, m_rcBounds.top, SRCCOPY);
   }

@@ -184,10 +184,12 @@ TEST_F(FrameTest, SolidActorGivesTheFrameAGreyBackground) {
   Make(2054);
   actor_->SetSolidBkgnd(TRUE);
   PumpUntilIdle();
-  // Inside the grey rectangle's outline, where the face's rounded corner lets it show.
-  const CPoint corner = At(frame_, 2, 2);
-  EXPECT_EQ(Screen().at(corner.x, corner.y), orv::gfx::Rgb(192, 192, 192));
-  EXPECT_NE(background_.at(corner.x, corner.y), orv::gfx::Rgb(192, 192, 192));
+  // On the grey rectangle's outline and inside it, where the face's rounded corner lets it show.
+  for (CPoint inside : {CPoint(0, 0), CPoint(2, 2)}) {
+    const CPoint corner = At(frame_, inside.x, inside.y);
+    EXPECT_EQ(Screen().at(corner.x, corner.y), orv::gfx::Rgb(192, 192, 192)) << inside.x;
+    EXPECT_NE(background_.at(corner.x, corner.y), orv::gfx::Rgb(192, 192, 192)) << inside.x;
+  }
 }
 
 }  // namespace
