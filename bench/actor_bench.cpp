@@ -5,6 +5,7 @@
 //   moving the highlight one element on   goal: within a quarter of it (two elements redrawn)
 #include <benchmark/benchmark.h>
 
+#include "bench/screen_copy.h"
 #include "orvactor/tests/showcase.h"
 #include "platform/kernel/session.h"
 #include "platform/present/presenter.h"
@@ -63,15 +64,7 @@ private:
 
 void BM_FullScreenCopy(benchmark::State& state) {
   Scene scene;
-  HDC screen = GetDC(HWND());
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bits = CreateCompatibleBitmap(screen, kScreenWidth, kScreenHeight);
-  HGDIOBJ old = SelectObject(memory, bits);
-  for (auto _ : state) BitBlt(memory, 0, 0, kScreenWidth, kScreenHeight, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bits);
-  DeleteDC(memory);
-  ReleaseDC(HWND(), screen);
+  CopyFullScreen(state, kScreenWidth, kScreenHeight);
 }
 BENCHMARK(BM_FullScreenCopy);
 
