@@ -1,6 +1,7 @@
 // Painting: what each window may show of itself on the shared screen, update regions, WM_PAINT
 // and the DCs that draw into windows.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/session.h"
@@ -103,6 +104,16 @@ void InvalidateTree(const gfx::Region& area, Window* root) {
 
 void MoveBits(gfx::Surface& surface, const gfx::Region& target, int dx, int dy) {
   if (target.empty() || (dx == 0 && dy == 0)) return;
+  gfx::Rect whole = target.bounds();
+  if (target.IsRect() && surface.bounds().Contains(whole) && surface.bounds().Contains(whole.Offset(-dx, -dy))) {
+    // One rectangle: row by row in place, taking rows before they are written over.
+    auto width = static_cast<std::size_t>(whole.width());
+    for (int i = 0; i < whole.height(); ++i) {
+      int y = dy > 0 ? whole.bottom - 1 - i : whole.top + i;
+      std::memmove(surface.row(y) + whole.left, surface.row(y - dy) + whole.left - dx, width * sizeof(gfx::Pixel));
+    }
+    return;
+  }
   // The source may overlap the target: it is taken aside first.
   gfx::Rect source = target.bounds().Offset(-dx, -dy).Intersect(surface.bounds());
   if (source.empty()) return;
@@ -177,12 +188,67 @@ void InvalidateFrame(Window* window) {
   UpdatePaintCount(window);
 }
 
+namespace {
+
+// An icon's title: one line under it, across its cell.
+gfx::Rect IconTitleRect(const Window* window) {
+  int spacing = GetSystemMetrics(SM_CXICONSPACING);
+  int center = (window->rect.left + window->rect.right) / 2;
+  return {center - spacing / 2, window->rect.bottom + 2, center + spacing / 2,
+          window->rect.bottom + GetSystemMetrics(SM_CYCAPTION)};
+}
+
+bool ShowsIconTitle(const Window* window) {
+  return window->minimized && window->parent == WM().desktop() && IsShown(window);
+}
+
+// The titles of the icons on the desktop that lie in `area`: lit like a caption for the active.
+void DrawIconTitles(const gfx::Region& area) {
+  WindowManager& wm = WM();
+  gfx::Region desktop = VisibleRegion(wm.desktop(), true).Intersect(area);
+  for (Window* window : wm.desktop()->children) {
+    if (window->dead || !ShowsIconTitle(window)) continue;
+    gfx::Rect title = IconTitleRect(window);
+    window->icon_title = title;
+    gfx::Region visible = desktop.Intersect(title);
+    if (visible.empty()) continue;
+    HDC dc = gdi::CreateSurfaceDC(&wm.screen().surface, {title.left, title.top}, visible, HWND(), true);
+    bool active = window->caption_active;
+    RECT text{0, 0, static_cast<std::int16_t>(title.width()), static_cast<std::int16_t>(title.height())};
+    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    if (active) {
+      RECT lit = text;
+      DrawText(dc, window->title.c_str(), -1, &lit, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+      int margin = (title.width() - std::min<int>(lit.right + 4, title.width())) / 2;
+      gdi::FillDC(*gdi::FindDC(dc), {margin, 0, title.width() - margin, title.height()},
+                  gdi::ToPixel(GetSysColor(COLOR_ACTIVECAPTION)));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
+    DrawText(dc, window->title.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    gdi::DeleteSurfaceDC(dc);
+  }
+}
+
+}  // namespace
+
 void PaintDesktop(const gfx::Region& area) {
   WindowManager& wm = WM();
   gfx::Region visible = VisibleRegion(wm.desktop(), true).Intersect(area);
   gfx::Pixel color = gdi::ToPixel(GetSysColor(COLOR_BACKGROUND));
   for (const gfx::Rect& part : visible.rects()) wm.screen().surface.Fill(part, color);
+  DrawIconTitles(area);
   if (!visible.empty()) gdi::ScreenDrawn(visible.bounds());
+}
+
+void UpdateIconTitle(Window* window) {
+  bool shows = ShowsIconTitle(window);
+  if (!window->icon_title.empty() && (!shows || window->icon_title != IconTitleRect(window))) {
+    gfx::Rect old = window->icon_title;
+    window->icon_title = {};
+    PaintDesktop(gfx::Region(old));
+  }
+  if (shows) PaintDesktop(gfx::Region(IconTitleRect(window)));
 }
 
 void ExposeScreen(const gfx::Region& area, Window* except) {
