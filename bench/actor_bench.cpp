@@ -5,12 +5,9 @@
 //   moving the highlight one element on   goal: within a quarter of it (two elements redrawn)
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_session.h"
 #include "bench/screen_copy.h"
 #include "orvactor/tests/showcase.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
 
 namespace {
 
@@ -34,13 +31,7 @@ void Pump() {
 // A session with the shell's stand-in showing a picture and the panel shown over it.
 class Scene {
 public:
-  Scene() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("BENCH");
-    orv::user::StartDisplay(kScreenWidth, kScreenHeight, orv::present::CreateHeadlessPresenter());
+  Scene() : session_(kScreenWidth, kScreenHeight) {
     shell_ = new orv::showcase::ShellStandIn;
     shell_->ShowPicture(1);
     actor = orv::showcase::BuildPanel(&module_);
@@ -52,12 +43,11 @@ public:
     actor->DESTROY();
     delete shell_;
     Pump();
-    orv::Session::End();
   }
   CActor* actor = nullptr;
 
 private:
-  orv::testing::TempHome home_;
+  orv::bench::BenchSession session_;
   QuietModule module_;
   orv::showcase::ShellStandIn* shell_ = nullptr;
 };

@@ -73,7 +73,7 @@ public:
   ShellStandIn() {
     WNDCLASS shell{};
     shell.lpfnWndProc = ShellProc;
-    shell.hbrBackground = CreateSolidBrush(kColour);
+    shell.hbrBackground = brush_;
     shell.lpszClassName = "OrvShellStandIn";
     RegisterClass(&shell);
     WNDCLASS picture{};
@@ -88,6 +88,9 @@ public:
   }
   ~ShellStandIn() {
     if (IsWindow(shell_)) DestroyWindow(shell_);
+    UnregisterClass("OrvShellStandIn", HINSTANCE());
+    UnregisterClass("OrvPictureStandIn", HINSTANCE());
+    DeleteObject(brush_);
   }
 
   void ShowPicture(int variant) {
@@ -132,6 +135,7 @@ private:
     return 0;
   }
 
+  HBRUSH brush_ = CreateSolidBrush(kColour);
   HWND shell_;
   HWND picture_;
 };
