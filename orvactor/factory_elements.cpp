@@ -2,8 +2,8 @@
 // class by its type number (actor_events.h); a type number found in no table (nor in the core
 // table of actor/factory.cpp) adds nothing.
 //
-// The lists (25 and 28 tune list, 26 phone pad, 27 phone list, 30 list box, with timer 2) come
-// later; until then they add nothing.
+// The lists (25 and 28 tune list, 26 phone pad, 27 phone list, 30 list box, with timer 2) are
+// registered in factory_lists.cpp.
 #include "orvactor/actor/factory.h"
 #include "orvactor/element/fader.h"
 #include "orvactor/element/framed_display.h"
