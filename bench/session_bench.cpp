@@ -6,31 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "platform/gdi/dc.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
 #include "platform/user/user.h"
 
 namespace {
 
-// A session on virtual time with the benchmark's thread as one of its tasks.
-class Session {
-public:
-  Session() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("BENCH");
-    orv::user::StartDisplay(640, 480, orv::present::CreateHeadlessPresenter());
-  }
-  ~Session() { orv::Session::End(); }
-
-private:
-  orv::testing::TempHome home_;
-};
+using Session = orv::bench::BenchSession;
 
 LRESULT CALLBACK Answer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER) return static_cast<LRESULT>(wParam) + 1;

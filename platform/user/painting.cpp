@@ -1,6 +1,7 @@
 // Painting: what each window may show of itself on the shared screen, update regions, WM_PAINT
 // and the DCs that draw into windows.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/session.h"
@@ -103,6 +104,16 @@ void InvalidateTree(const gfx::Region& area, Window* root) {
 
 void MoveBits(gfx::Surface& surface, const gfx::Region& target, int dx, int dy) {
   if (target.empty() || (dx == 0 && dy == 0)) return;
+  gfx::Rect whole = target.bounds();
+  if (target.IsRect() && surface.bounds().Contains(whole) && surface.bounds().Contains(whole.Offset(-dx, -dy))) {
+    // One rectangle: row by row in place, taking rows before they are written over.
+    auto width = static_cast<std::size_t>(whole.width());
+    for (int i = 0; i < whole.height(); ++i) {
+      int y = dy > 0 ? whole.bottom - 1 - i : whole.top + i;
+      std::memmove(surface.row(y) + whole.left, surface.row(y - dy) + whole.left - dx, width * sizeof(gfx::Pixel));
+    }
+    return;
+  }
   // The source may overlap the target: it is taken aside first.
   gfx::Rect source = target.bounds().Offset(-dx, -dy).Intersect(surface.bounds());
   if (source.empty()) return;

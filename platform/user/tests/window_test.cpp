@@ -156,6 +156,62 @@ TEST_F(WindowTest, FocusReturnsToTheParentWhenAFocusedChildDies) {
   EXPECT_EQ(GetFocus(), HWND());
 }
 
+TEST_F(WindowTest, HiddenOrDestroyedWindowsHandTheFocusOn) {
+  // A shell covering the screen with a child, a panel popup made its child, and another window
+  // activated under it.
+  struct Case {
+    const char* name;
+    bool made_child;  // the panel is given to the shell with SetParent
+    bool destroy;     // else hidden
+  };
+  const Case cases[] = {
+      {"child hidden", true, false},
+      {"child destroyed", true, true},
+      {"popup hidden", false, false},
+      {"popup destroyed", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND other = windows_.Create("other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND shell = windows_.Create("shell", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    HWND panel = windows_.Create("panel", WS_POPUP, 100, 100, 200, 100);
+    HWND button = windows_.Create("button", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, panel);
+    if (c.made_child) SetParent(panel, shell);
+    ShowWindow(panel, SW_SHOW);
+    SetFocus(button);
+    ASSERT_EQ(GetFocus(), button);
+    // The shell either way: the child's parent, or the window activated after the popup.
+    HWND expected = shell;
+    if (c.destroy) {
+      DestroyWindow(panel);
+    } else {
+      ShowWindow(panel, SW_HIDE);
+    }
+    EXPECT_EQ(GetFocus(), expected);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(windows_.Count(expected, WM_KEYDOWN), 1);
+    EXPECT_EQ(windows_.Count(button, WM_KEYDOWN), 0);
+    for (HWND hwnd : {panel, shell, other}) DestroyWindow(hwnd);
+    windows_.log.clear();
+  }
+}
+
+TEST_F(WindowTest, SetParentPutsTheWindowOnTopOfItsNewSiblings) {
+  HWND shell = windows_.Create("shell", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+  HWND picture = windows_.Create("picture", WS_CHILD | WS_VISIBLE, 0, 0, 640, 480, shell);
+  HWND second = windows_.Create("second", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, shell);
+  HWND panel = windows_.Create("panel", WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
+  ASSERT_EQ(GetTopWindow(shell), picture);
+  EXPECT_EQ(SetParent(panel, shell), GetDesktopWindow());
+  EXPECT_EQ(GetTopWindow(shell), panel);
+  POINT inside{150, 150};
+  EXPECT_EQ(WindowFromPoint(inside), panel);  // above the picture
+  // Under the same parent, it comes up as well.
+  SetParent(second, shell);
+  EXPECT_EQ(GetTopWindow(shell), second);
+  EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), panel);
+}
+
 TEST_F(WindowTest, CaptureTakesTheMouseEvenOutsideTheWindow) {
   HWND a = windows_.Create("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND b = windows_.Create("b", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
