@@ -3,6 +3,7 @@
 #include "orvactor/element/controller.h"
 #include "orvactor/element/glue.h"
 #include "orvactor/testkit/actor_fixture.h"
+#include "platform/kernel/module.h"
 
 namespace {
 
@@ -38,6 +39,20 @@ TEST_F(ActorTest, FactoryMakesTheCoreTypesAndIgnoresUnknownNumbers) {
   EXPECT_EQ(actor->GETELEMENT(99), nullptr);
   // The actor is as tall as its tallest element.
   EXPECT_EQ(actor->m_rect.Height(), 54);
+}
+
+// Modules bind CREATEACTOR by name or as ordinal 69.
+TEST_F(ActorTest, CreateActorIsExportedByNameAndOrdinal) {
+  HMODULE library = GetModuleHandle("ORVACTOR");
+  ASSERT_TRUE(library);
+  FARPROC byName = GetProcAddress(library, "CreateActor");
+  EXPECT_EQ(byName, reinterpret_cast<FARPROC>(&CREATEACTOR));
+  EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(ORD_CREATEACTOR)), byName);
+  auto create = reinterpret_cast<CActor* (*)(CActorModule*)>(byName);
+  CActor* actor = create(&module_);
+  ASSERT_NE(actor, nullptr);
+  EXPECT_TRUE(actor->IsKindOf(RUNTIME_CLASS(CActor)));
+  actor->DESTROY();
 }
 
 }  // namespace
