@@ -1,0 +1,100 @@
+#include "orvactor/element/actor_edit.h"
+
+#include "orvactor/element/element_text.h"
+#include "orvactor/element/text_panel.h"
+
+IMPLEMENT_DYNAMIC(CActorEdit, CEdit)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CActorEdit, CEdit)
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+// clang-format on
+
+CActorEdit::CActorEdit(CActorElement* owner)
+    : m_pOwner(owner), m_bClickedInside(FALSE), m_nLimit(256), m_nKeyDown(0) {}
+
+CActorEdit::~CActorEdit() = default;
+
+CString CActorEdit::OemText() const {
+  CString ansi;
+  GetWindowText(ansi);
+  CString oem;
+  LPSTR buffer = oem.GetBuffer(ansi.GetLength());
+  AnsiToOem(ansi, buffer);
+  oem.ReleaseBuffer(ansi.GetLength());
+  return oem;
+}
+
+void CActorEdit::HandBack() {
+  if (m_pOwner != nullptr && m_pOwner->IsKindOf(RUNTIME_CLASS(CActorPanel))) {
+    static_cast<CActorPanel*>(m_pOwner)->SETTEXT(OemText());
+  }
+}
+
+void CActorEdit::Abandon() {
+  if (m_pOwner != nullptr && m_pOwner->IsKindOf(RUNTIME_CLASS(CActorPanel))) {
+    static_cast<CActorPanel*>(m_pOwner)->CancelEdit();
+  }
+}
+
+BOOL CActorEdit::InClient(CPoint point) const {
+  CRect client;
+  GetClientRect(&client);
+  return client.PtInRect(point);
+}
+
+void CActorEdit::Close() {
+  ::ReleaseCapture();
+  if (::GetFocus() == m_hWnd) ::SetFocus(::GetParent(m_hWnd));
+  DestroyWindow();
+}
+
+void CActorEdit::OnKeyDown(UINT nChar, UINT, UINT) {
+  if (nChar == VK_RETURN) {
+    m_nKeyDown = nChar;
+    HandBack();
+  } else if (nChar == VK_ESCAPE) {
+    m_nKeyDown = nChar;
+    Abandon();
+  } else {
+    SendMessage(EM_LIMITTEXT, m_nLimit);
+    Default();
+    SetCapture();
+  }
+}
+
+void CActorEdit::OnKeyUp(UINT nChar, UINT, UINT) {
+  if ((nChar != VK_RETURN && nChar != VK_ESCAPE) || nChar != m_nKeyDown) return;
+  if (nChar == VK_RETURN) ::SetCursor(::LoadCursor(HINSTANCE(), IDC_ARROW));
+  Close();
+}
+
+void CActorEdit::OnLButtonDown(UINT, CPoint point) {
+  if (!InClient(point)) return;
+  Default();
+  m_bClickedInside = TRUE;
+  SetCapture();
+}
+
+void CActorEdit::OnLButtonUp(UINT, CPoint point) {
+  if (InClient(point) || m_bClickedInside) {
+    Default();
+    m_bClickedInside = TRUE;
+    SetCapture();
+    return;
+  }
+  HandBack();
+  ::SetCursor(::LoadCursor(HINSTANCE(), IDC_ARROW));
+  Close();
+}
+
+void CActorEdit::OnMouseMove(UINT, CPoint point) {
+  if (!InClient(point)) return;
+  Default();
+  SetCapture();
+}
