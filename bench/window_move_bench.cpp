@@ -1,7 +1,8 @@
 // Dragging a floating panel across the screen, against one full-screen copy in the same run.
 //   a 10-px step of a 200x150 panel: its bits move, the window below paints the strip uncovered
 //   the same step repainting the panel whole (SWP_NOCOPYBITS), as a repaint on every move would
-//   one full-screen BitBlt from a memory bitmap      (goal: a step well below it, and below the repaint)
+//   one full-screen BitBlt from a memory bitmap      (goal: a step well below it, and below the
+//   repaint)
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
@@ -24,7 +25,8 @@ LRESULT CALLBACK Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   RECT client;
   GetClientRect(hwnd, &client);
   for (int band = 0; band < client.bottom; band += 10) {
-    RECT rect{0, static_cast<std::int16_t>(band), client.right, static_cast<std::int16_t>(band + 10)};
+    RECT rect{0, static_cast<std::int16_t>(band), client.right,
+              static_cast<std::int16_t>(band + 10)};
     HBRUSH brush = CreateSolidBrush(RGB(band & 0xFF, 80, 255 - (band & 0xFF)));
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
@@ -46,10 +48,10 @@ void Drag(benchmark::State& state, UINT flags) {
   window_class.lpfnWndProc = Paint;
   window_class.lpszClassName = "Painted";
   RegisterClass(&window_class);
-  CreateWindow("Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr, nullptr,
-               nullptr);
-  HWND panel = CreateWindow("Painted", "", WS_POPUP | WS_VISIBLE, 0, 100, kPanelWidth, kPanelHeight, nullptr,
-                            nullptr, nullptr, nullptr);
+  CreateWindow("Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, nullptr,
+               nullptr, nullptr, nullptr);
+  HWND panel = CreateWindow("Painted", "", WS_POPUP | WS_VISIBLE, 0, 100, kPanelWidth, kPanelHeight,
+                            nullptr, nullptr, nullptr, nullptr);
   Pump();
   int x = 0;
   int step = 10;
@@ -78,7 +80,8 @@ void BM_FullScreenCopy(benchmark::State& state) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kScreenWidth * kScreenHeight * 4);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kScreenWidth * kScreenHeight *
+                          4);
 }
 BENCHMARK(BM_FullScreenCopy);
 

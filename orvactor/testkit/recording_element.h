@@ -33,8 +33,10 @@ public:
     Log(nFlags != 0 ? "drag" : "move", point);
   }
   BOOL KEYDOWN(UINT nChar, UINT, UINT) override {
+    // Answered from before the call is logged: what runs on it may end the element.
+    const BOOL consumes = consumed.count(nChar) != 0;
     Log("keydown " + std::to_string(nChar));
-    return consumed.count(nChar) != 0;
+    return consumes;
   }
   void KEYUP(UINT nChar, UINT, UINT) override { Log("keyup " + std::to_string(nChar)); }
   void OnTimer(UINT nIDEvent) override { Log("tick " + std::to_string(nIDEvent)); }

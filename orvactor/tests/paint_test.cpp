@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "orvactor/element/controller.h"
 #include "orvactor/testkit/actor_fixture.h"
@@ -12,26 +13,42 @@ namespace {
 
 using orv::testkit::ActorTest;
 
-// A top-level window of the whole screen in one colour.
-HWND Backdrop(COLORREF colour) {
-  static int count = 0;
-  static char names[4][32];
-  char* name = names[count++ % 4];
-  std::snprintf(name, sizeof names[0], "Backdrop%d", count);
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.lpszClassName = name;
-  wc.hbrBackground = ::CreateSolidBrush(colour);
-  ::RegisterClass(&wc);
-  return ::CreateWindow(name, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(),
-                        HINSTANCE(), nullptr);
-}
+// A top-level window of the whole screen in one colour, for as long as it lives.
+class Backdrop {
+public:
+  explicit Backdrop(COLORREF colour) {
+    static int count = 0;
+    std::snprintf(name_, sizeof name_, "Backdrop%d", ++count);
+    brush_ = ::CreateSolidBrush(colour);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.lpszClassName = name_;
+    wc.hbrBackground = brush_;
+    ::RegisterClass(&wc);
+    hwnd_ = ::CreateWindow(name_, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(),
+                           HINSTANCE(), nullptr);
+  }
+  ~Backdrop() {
+    ::DestroyWindow(hwnd_);
+    ::UnregisterClass(name_, HINSTANCE());
+    ::DeleteObject(brush_);
+  }
+  Backdrop(const Backdrop&) = delete;
+  Backdrop& operator=(const Backdrop&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+
+private:
+  char name_[32];
+  HBRUSH brush_;
+  HWND hwnd_;
+};
 
 class PaintTest : public ActorTest {
 protected:
   void SetUp() override {
     ActorTest::SetUp();
-    backdrop_ = Backdrop(RGB(200, 30, 40));
+    backdrop_ = std::make_unique<Backdrop>(RGB(200, 30, 40));
     PumpUntilIdle();
     CActor* actor = NewActor();
     actor->ADD(6, ACTOR_TYPE_CONTROLLER, 256);
@@ -40,13 +57,13 @@ protected:
   }
   void TearDown() override {
     EndActor();
-    ::DestroyWindow(backdrop_);
+    backdrop_.reset();
     ActorTest::TearDown();
   }
 
   orv::gfx::Pixel Corner() { return PixelAt(corner_.x, corner_.y); }
 
-  HWND backdrop_;
+  std::unique_ptr<Backdrop> backdrop_;
   CPoint corner_;
 };
 
@@ -56,13 +73,13 @@ TEST_F(PaintTest, TheCornersOfARoundFaceShowWhatIsUnder) {
   actor_->HIDE();
   PumpUntilIdle();
   EXPECT_EQ(Corner(), orv::gfx::Rgb(200, 30, 40));
-  HWND other = Backdrop(RGB(10, 120, 250));
+  auto other = std::make_unique<Backdrop>(RGB(10, 120, 250));
   PumpUntilIdle();
   actor_->SHOW();
   PumpUntilIdle();
   EXPECT_EQ(Corner(), orv::gfx::Rgb(10, 120, 250));
   actor_->HIDE();
-  ::DestroyWindow(other);
+  other.reset();
   PumpUntilIdle();
 }
 
@@ -83,7 +100,7 @@ TEST_F(PaintTest, ASolidPanelIsGreyBehindItsElements) {
 
 TEST_F(PaintTest, PaletteMessagesAreAnswered) {
   EXPECT_EQ(::SendMessage(actor_->m_hWnd, WM_QUERYNEWPALETTE, 0, 0), TRUE);
-  ::SendMessage(actor_->m_hWnd, WM_PALETTECHANGED, backdrop_.value(), 0);
+  ::SendMessage(actor_->m_hWnd, WM_PALETTECHANGED, backdrop_->hwnd().value(), 0);
   ::SendMessage(actor_->m_hWnd, WM_PALETTEISCHANGING, actor_->m_hWnd.value(), 0);
   PumpUntilIdle();
   EXPECT_TRUE(::IsWindow(actor_->m_hWnd));

@@ -13,7 +13,8 @@ struct DeferredPositions {
 };
 
 DeferredPositions* Find(HDWP handle) {
-  return orv::Session::Get().handles().Get<DeferredPositions>(handle.value(), orv::HandleType::WindowPositions);
+  return orv::Session::Get().handles().Get<DeferredPositions>(handle.value(),
+                                                              orv::HandleType::WindowPositions);
 }
 
 // Drops the list and its handle.
@@ -34,7 +35,8 @@ HDWP WINAPI BeginDeferWindowPos(int count) {
   return HDWP(value);
 }
 
-HDWP WINAPI DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+HDWP WINAPI DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, int y, int cx,
+                           int cy, UINT flags) {
   DeferredPositions* list = Find(positions);
   if (list == nullptr) return nullptr;
   if (!IsWindow(hwnd)) {
@@ -42,8 +44,9 @@ HDWP WINAPI DeferWindowPos(HDWP positions, HWND hwnd, HWND insertAfter, int x, i
     Discard(positions);
     return nullptr;
   }
-  list->positions.push_back(WINDOWPOS{hwnd, insertAfter, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                      static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), flags});
+  list->positions.push_back(WINDOWPOS{hwnd, insertAfter, static_cast<std::int16_t>(x),
+                                      static_cast<std::int16_t>(y), static_cast<std::int16_t>(cx),
+                                      static_cast<std::int16_t>(cy), flags});
   return positions;
 }
 
@@ -53,8 +56,8 @@ BOOL WINAPI EndDeferWindowPos(HDWP positions) {
   std::vector<WINDOWPOS> all = std::move(list->positions);
   Discard(positions);
   for (const WINDOWPOS& position : all) {
-    SetWindowPos(position.hwnd, position.hwndInsertAfter, position.x, position.y, position.cx, position.cy,
-                 position.flags);
+    SetWindowPos(position.hwnd, position.hwndInsertAfter, position.x, position.y, position.cx,
+                 position.cy, position.flags);
   }
   return TRUE;
 }

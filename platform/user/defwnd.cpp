@@ -52,7 +52,12 @@ int HitTest(Window* window, int x, int y) {
 
 // The frame: a black border, the caption bar in the active or inactive colour.
 void DrawFrame(Window* window) {
-  if (window == WM().desktop() || !IsShown(window) || window->minimized) return;
+  if (window == WM().desktop() || !IsShown(window)) return;
+  if (window->minimized) {
+    // An icon's frame is its title.
+    if (!window->icon_title.empty()) PaintDesktop(gfx::Region(window->icon_title));
+    return;
+  }
   Frame frame = FrameOf(window->style, window->ex_style);
   if (frame.side == 0 && frame.caption == 0) return;
   HDC dc = GetWindowDC(window->handle);

@@ -1,6 +1,7 @@
 // Message queues: posting, sending within and across tasks, retrieving and dispatching.
 #include <algorithm>
 
+#include "platform/kernel/atom.h"
 #include "platform/kernel/session.h"
 #include "platform/present/vkeys.h"
 #include "platform/user/window_manager.h"
@@ -467,3 +468,5 @@ LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wPar
   if (--window->calls == 0 && window->dead) WM().Release(window);
   return result;
 }
+
+UINT WINAPI RegisterWindowMessage(LPCSTR name) { return orv::RegisterName(name); }

@@ -188,12 +188,67 @@ void InvalidateFrame(Window* window) {
   UpdatePaintCount(window);
 }
 
+namespace {
+
+// An icon's title: one line under it, across its cell.
+gfx::Rect IconTitleRect(const Window* window) {
+  int spacing = GetSystemMetrics(SM_CXICONSPACING);
+  int center = (window->rect.left + window->rect.right) / 2;
+  return {center - spacing / 2, window->rect.bottom + 2, center + spacing / 2,
+          window->rect.bottom + GetSystemMetrics(SM_CYCAPTION)};
+}
+
+bool ShowsIconTitle(const Window* window) {
+  return window->minimized && window->parent == WM().desktop() && IsShown(window);
+}
+
+// The titles of the icons on the desktop that lie in `area`: lit like a caption for the active.
+void DrawIconTitles(const gfx::Region& area) {
+  WindowManager& wm = WM();
+  gfx::Region desktop = VisibleRegion(wm.desktop(), true).Intersect(area);
+  for (Window* window : wm.desktop()->children) {
+    if (window->dead || !ShowsIconTitle(window)) continue;
+    gfx::Rect title = IconTitleRect(window);
+    window->icon_title = title;
+    gfx::Region visible = desktop.Intersect(title);
+    if (visible.empty()) continue;
+    HDC dc = gdi::CreateSurfaceDC(&wm.screen().surface, {title.left, title.top}, visible, HWND(), true);
+    bool active = window->caption_active;
+    RECT text{0, 0, static_cast<std::int16_t>(title.width()), static_cast<std::int16_t>(title.height())};
+    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    if (active) {
+      RECT lit = text;
+      DrawText(dc, window->title.c_str(), -1, &lit, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+      int margin = (title.width() - std::min<int>(lit.right + 4, title.width())) / 2;
+      gdi::FillDC(*gdi::FindDC(dc), {margin, 0, title.width() - margin, title.height()},
+                  gdi::ToPixel(GetSysColor(COLOR_ACTIVECAPTION)));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
+    DrawText(dc, window->title.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    gdi::DeleteSurfaceDC(dc);
+  }
+}
+
+}  // namespace
+
 void PaintDesktop(const gfx::Region& area) {
   WindowManager& wm = WM();
   gfx::Region visible = VisibleRegion(wm.desktop(), true).Intersect(area);
   gfx::Pixel color = gdi::ToPixel(GetSysColor(COLOR_BACKGROUND));
   for (const gfx::Rect& part : visible.rects()) wm.screen().surface.Fill(part, color);
+  DrawIconTitles(area);
   if (!visible.empty()) gdi::ScreenDrawn(visible.bounds());
+}
+
+void UpdateIconTitle(Window* window) {
+  bool shows = ShowsIconTitle(window);
+  if (!window->icon_title.empty() && (!shows || window->icon_title != IconTitleRect(window))) {
+    gfx::Rect old = window->icon_title;
+    window->icon_title = {};
+    PaintDesktop(gfx::Region(old));
+  }
+  if (shows) PaintDesktop(gfx::Region(IconTitleRect(window)));
 }
 
 void ExposeScreen(const gfx::Region& area, Window* except) {

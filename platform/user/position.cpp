@@ -173,6 +173,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (shown && (flags & SWP_SHOWWINDOW) != 0) PaintNowWithoutContents(window);
     if (window->dead) return FALSE;
   }
+  if (window->minimized || !window->icon_title.empty()) UpdateIconTitle(window);
   if ((flags & SWP_HIDEWINDOW) != 0) {
     if (wm.active == window) ActivateNext(window);
     FocusLost(window);

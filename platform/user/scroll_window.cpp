@@ -17,8 +17,10 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip
   gfx::Rect screen_limit = limit.Offset(origin.x, origin.y);
 
   // The whole client area moves its children with it; a part of it leaves them where they are.
-  gfx::Region visible = scroll != nullptr ? VisibleRegion(window, true) : ShownArea(window).Intersect(window->client);
-  gfx::Region target = visible.Intersect(screen_area).Offset(dx, dy).Intersect(visible).Intersect(screen_limit);
+  gfx::Region visible =
+      scroll != nullptr ? VisibleRegion(window, true) : ShownArea(window).Intersect(window->client);
+  gfx::Region target =
+      visible.Intersect(screen_area).Offset(dx, dy).Intersect(visible).Intersect(screen_limit);
   gfx::Region uncovered = visible.Intersect(screen_area).Intersect(screen_limit).Subtract(target);
   HideCaretForPaint(hwnd);
   DropSavedBitsOver(target.Union(uncovered), window);
@@ -46,7 +48,8 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip
   ShowCaretAfterPaint(hwnd);
 }
 
-BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update, LPRECT updateRect) {
+BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update,
+                     LPRECT updateRect) {
   orv::gdi::DeviceContext* dc = orv::gdi::FindDC(hdc);
   if (dc == nullptr || dc->surface == nullptr) return FALSE;
   gfx::Region drawable = dc->DrawableRegion();

@@ -30,10 +30,13 @@ void QuitAllTasks() {
 bool EndSession(bool may_refuse) {
   WindowManager& wm = WM();
   // Only a task can wait for the answers of other tasks' windows; the messages go once.
-  if (!wm.session_ending && (Scheduler::Current() != nullptr || Session::Get().scheduler().LiveTaskCount() == 0)) {
+  if (!wm.session_ending &&
+      (Scheduler::Current() != nullptr || Session::Get().scheduler().LiveTaskCount() == 0)) {
     std::vector<HWND> windows = TopLevelWindows();
     for (std::size_t i = 0; i < windows.size(); ++i) {
-      if (!IsWindow(windows[i]) || SendMessage(windows[i], WM_QUERYENDSESSION, 0, 0) != 0 || !may_refuse) continue;
+      if (!IsWindow(windows[i]) || SendMessage(windows[i], WM_QUERYENDSESSION, 0, 0) != 0 ||
+          !may_refuse)
+        continue;
       // One said no: the ones asked hear that the session goes on.
       for (std::size_t j = 0; j <= i; ++j) {
         if (IsWindow(windows[j])) SendMessage(windows[j], WM_ENDSESSION, FALSE, 0);

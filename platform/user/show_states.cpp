@@ -38,13 +38,16 @@ gfx::Point IconPlace(Window* window) {
   int icon_y = GetSystemMetrics(SM_CYICON);
   const gfx::Rect& area = window->parent->client;
   // The icon's title goes in the line below it.
-  int top = area.height() - spacing_y + (spacing_y - icon_y) / 2 - GetSystemMetrics(SM_CYCAPTION) / 2;
+  int top =
+      area.height() - spacing_y + (spacing_y - icon_y) / 2 - GetSystemMetrics(SM_CYCAPTION) / 2;
   for (int cell = 0;; ++cell) {
     gfx::Point place{cell * spacing_x + (spacing_x - icon_x) / 2, top};
-    bool taken = std::any_of(window->parent->children.begin(), window->parent->children.end(), [&](Window* other) {
-      return other != window && !other->dead && other->minimized &&
-             InParent(other, other->rect).left == place.x && InParent(other, other->rect).top == place.y;
-    });
+    bool taken = std::any_of(window->parent->children.begin(), window->parent->children.end(),
+                             [&](Window* other) {
+                               return other != window && !other->dead && other->minimized &&
+                                      InParent(other, other->rect).left == place.x &&
+                                      InParent(other, other->rect).top == place.y;
+                             });
     if (!taken || (cell + 1) * spacing_x > area.width()) return place;
   }
 }
@@ -67,7 +70,9 @@ BOOL Minimize(Window* window, int show) {
   gfx::Point place = IconPlace(window);
   window->icon_place = place;
   bool activate = show == SW_SHOWMINIMIZED;
-  MoveTo(window, gfx::Rect::FromSize(place.x, place.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
+  MoveTo(window,
+         gfx::Rect::FromSize(place.x, place.y, GetSystemMetrics(SM_CXICON),
+                             GetSystemMetrics(SM_CYICON)),
          SWP_SHOWWINDOW | (activate ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
   if (!IsWindow(hwnd)) return was_visible;
   WindowManager& wm = WM();
@@ -87,7 +92,8 @@ std::optional<gfx::Rect> MaximizedRect(Window* window) {
   MINMAXINFO info{};
   info.ptMaxSize = {word(rect.right - rect.left), word(rect.bottom - rect.top)};
   info.ptMaxPosition = {rect.left, rect.top};
-  info.ptMinTrackSize = {word(GetSystemMetrics(SM_CXMINTRACK)), word(GetSystemMetrics(SM_CYMINTRACK))};
+  info.ptMinTrackSize = {word(GetSystemMetrics(SM_CXMINTRACK)),
+                         word(GetSystemMetrics(SM_CYMINTRACK))};
   info.ptMaxTrackSize = info.ptMaxSize;
   CallProc(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   if (window->dead) return std::nullopt;
@@ -102,7 +108,8 @@ BOOL Maximize(Window* window) {
   bool was_icon = window->minimized;
   std::optional<gfx::Rect> maximized = MaximizedRect(window);
   if (!maximized) return was_visible;
-  if (!window->maximized && !window->minimized) window->normal_rect = InParent(window, window->rect);
+  if (!window->maximized && !window->minimized)
+    window->normal_rect = InParent(window, window->rect);
   window->maximized = true;
   window->minimized = false;
   if (!was_visible) CallProc(window, WM_SHOWWINDOW, TRUE, 0);
@@ -115,7 +122,8 @@ BOOL Maximize(Window* window) {
 
 BOOL Restore(Window* window, int show) {
   BOOL was_visible = (window->style & WS_VISIBLE) != 0;
-  if (window->minimized && show == SW_RESTORE && window->maximized_before_icon) return Maximize(window);
+  if (window->minimized && show == SW_RESTORE && window->maximized_before_icon)
+    return Maximize(window);
   bool was_icon = window->minimized;
   bool was_maximized = window->maximized;
   gfx::Rect normal = NormalRect(window);
@@ -129,7 +137,8 @@ BOOL Restore(Window* window, int show) {
   if (was_icon || was_maximized) {
     MoveTo(window, normal, SWP_SHOWWINDOW | activate);
   } else {
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | activate);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | activate);
   }
   if (was_icon && IsWindow(hwnd)) ShowOwnedPopups(hwnd, TRUE);
   return was_visible;
@@ -163,7 +172,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int show) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWNOACTIVATE:
-      if (window->minimized || window->maximized || show == SW_SHOWNOACTIVATE) return Restore(window, show);
+      if (window->minimized || window->maximized || show == SW_SHOWNOACTIVATE)
+        return Restore(window, show);
       break;
     case SW_SHOWNA:
       flags |= SWP_NOACTIVATE;
@@ -194,12 +204,14 @@ BOOL WINAPI ShowOwnedPopups(HWND hwnd, BOOL show) {
       CallProc(window, WM_SHOWWINDOW, FALSE, kParentClosing);
       if (window->dead) continue;
       window->hidden_with_owner = true;
-      SetWindowPos(popup, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+      SetWindowPos(popup, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     } else if (show && window->hidden_with_owner) {
       window->hidden_with_owner = false;
       CallProc(window, WM_SHOWWINDOW, TRUE, kParentOpening);
       if (window->dead) continue;
-      SetWindowPos(popup, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      SetWindowPos(popup, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
   }
   return TRUE;
@@ -223,12 +235,16 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   Window* window = FindWindowObject(hwnd);
   if (window == nullptr || placement == nullptr) return FALSE;
   placement->length = sizeof(WINDOWPLACEMENT);
-  placement->flags = window->minimized && window->maximized_before_icon ? WPF_RESTORETOMAXIMIZED : 0;
-  placement->showCmd = window->minimized ? SW_SHOWMINIMIZED : window->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  placement->flags =
+      window->minimized && window->maximized_before_icon ? WPF_RESTORETOMAXIMIZED : 0;
+  placement->showCmd = window->minimized   ? SW_SHOWMINIMIZED
+                       : window->maximized ? SW_SHOWMAXIMIZED
+                                           : SW_SHOWNORMAL;
   gfx::Point icon = window->icon_place.value_or(gfx::Point{-1, -1});
   placement->ptMinPosition = {static_cast<std::int16_t>(icon.x), static_cast<std::int16_t>(icon.y)};
   Frame frame = FrameOf(window->style, window->ex_style);
-  placement->ptMaxPosition = {static_cast<std::int16_t>(-frame.side), static_cast<std::int16_t>(-frame.side)};
+  placement->ptMaxPosition = {static_cast<std::int16_t>(-frame.side),
+                              static_cast<std::int16_t>(-frame.side)};
   placement->rcNormalPosition = ToRECT(NormalRect(window));
   return TRUE;
 }
@@ -247,7 +263,8 @@ BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (!IsWindow(hwnd)) return FALSE;
-  if (window->minimized) window->maximized_before_icon = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+  if (window->minimized)
+    window->maximized_before_icon = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
   ShowWindow(hwnd, placement->showCmd);
   return TRUE;
 }

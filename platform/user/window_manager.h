@@ -79,6 +79,7 @@ struct Window {
   bool caption_active = false;         // the frame is drawn active (WM_NCACTIVATE)
   std::optional<gfx::Rect> normal_rect;  // where it stands when restored, while minimised or maximised
   std::optional<gfx::Point> icon_place;  // where its icon stood, kept for the next time
+  gfx::Rect icon_title;                  // where its icon's title was drawn, on the desktop
   Window* last_active_popup = nullptr;   // of the popups it owns, the one active last
   HDC own_dc;                          // CS_OWNDC
   std::unique_ptr<gfx::Surface> saved_bits;  // CS_SAVEBITS: the screen under the window
@@ -203,7 +204,10 @@ bool IsWithin(const Window* window, const Window* ancestor);
 void ExposeScreen(const gfx::Region& area, Window* except);
 void InvalidateWindow(Window* window, const gfx::Region& client_area, bool erase, bool children);
 void InvalidateFrame(Window* window);
+// Paints the desktop's background and the titles of the icons on it, inside `area`.
 void PaintDesktop(const gfx::Region& area);
+// An icon's title leaves its place (the icon was moved, restored or hidden) or is drawn anew.
+void UpdateIconTitle(Window* window);
 void UpdatePaintCount(Window* window);
 void ProcessRawInput();
 void DestroyTaskWindows(Task& task);

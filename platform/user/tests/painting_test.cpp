@@ -188,18 +188,23 @@ TEST_F(PaintingTest, AMovedPanelKeepsItsBitsAndOnlyWhatItUncoversIsRepainted) {
     int x, y;        // the panel's place before
     int dx, dy;      // the move
     RECT panel_paint;  // what the panel must paint afterwards (empty: nothing)
+    bool in_shell;     // the panel is a child of a screen-wide shell, over the shell's picture
   };
   const Case cases[] = {
-      {100, 100, 10, 0, {0, 0, 0, 0}},
-      {100, 100, 0, 10, {0, 0, 0, 0}},
-      {100, 100, -10, -10, {0, 0, 0, 0}},
+      {100, 100, 10, 0, {0, 0, 0, 0}, false},
+      {100, 100, 0, 10, {0, 0, 0, 0}, false},
+      {100, 100, -10, -10, {0, 0, 0, 0}, false},
       // Half off the screen, moved in: only the strip that comes into view is painted.
-      {-50, 100, 10, 10, {40, 0, 50, 150}},
+      {-50, 100, 10, 10, {40, 0, 50, 150}, false},
+      {100, 100, 10, 0, {0, 0, 0, 0}, true},
+      {-50, 100, 10, 10, {40, 0, 50, 150}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " by " << c.dx << "," << c.dy);
-    HWND below = Make(kBelow, WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " by " << c.dx << "," << c.dy << " " << c.in_shell);
+    HWND shell = c.in_shell ? Make(kPanel, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 480) : HWND();
+    HWND below = Make(kBelow, (shell ? WS_CHILD : WS_POPUP) | WS_VISIBLE, 0, 0, 640, 480, shell);
     HWND panel = Make(kPanel, WS_POPUP | WS_VISIBLE, c.x, c.y, 200, 150);
+    if (shell) SetParent(panel, shell);
     PumpUntilIdle();
     RECT mark{60, 60, 70, 70};
     Mark(panel, mark, kMark);
@@ -230,8 +235,8 @@ TEST_F(PaintingTest, AMovedPanelKeepsItsBitsAndOnlyWhatItUncoversIsRepainted) {
     if (c.dy != 0 && c.dx == 0) uncovered_x = c.x + 100;
     if (c.dx != 0 && c.dy == 0) uncovered_y = c.y + 75;
     EXPECT_EQ(PixelAt(uncovered_x, uncovered_y), P(kBelow));
-    DestroyWindow(panel);
-    DestroyWindow(below);
+    EXPECT_TRUE(PaintsOf(shell).empty());
+    for (HWND hwnd : {panel, below, shell}) DestroyWindow(hwnd);
     PumpUntilIdle();
   }
 }

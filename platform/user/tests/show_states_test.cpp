@@ -12,6 +12,7 @@
 
 namespace {
 
+using orv::gfx::Pixel;
 using orv::testing::HeadlessSessionTest;
 
 class ShowStatesTest : public HeadlessSessionTest {
@@ -35,6 +36,16 @@ protected:
     auto a = std::find(messages.begin(), messages.end(), first);
     auto b = std::find(messages.begin(), messages.end(), second);
     return a != messages.end() && a < b;
+  }
+  // Whether nothing but the desktop shows in `rect` of the screen.
+  bool AllDesktop(const RECT& rect) {
+    Pixel desktop = orv::gdi::ToPixel(GetSysColor(COLOR_BACKGROUND));
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      for (int x = rect.left; x < rect.right; ++x) {
+        if (PixelAt(x, y) != desktop) return false;
+      }
+    }
+    return true;
   }
   RecordingWindows windows_;
 };
@@ -96,8 +107,8 @@ TEST_F(ShowStatesTest, IconsLineUpAndShowTheirClassIcon) {
   window_class.lpszClassName = "WithIcon";
   RegisterClass(&window_class);
   HWND plain = windows_.Create("plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
-  HWND drawn = CreateWindow("WithIcon", "drawn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                            nullptr, nullptr);
+  HWND drawn = CreateWindow("WithIcon", "drawn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                            nullptr, nullptr, nullptr, nullptr);
   CloseWindow(plain);
   CloseWindow(drawn);
   EXPECT_TRUE(IsIconic(plain) && IsIconic(drawn));
@@ -108,11 +119,19 @@ TEST_F(ShowStatesTest, IconsLineUpAndShowTheirClassIcon) {
   EXPECT_EQ(second.top, first.top);
   bool differs = false;
   for (int y = 0; y < 32 && !differs; ++y) {
-    for (int x = 0; x < 32 && !differs; ++x) differs = PixelAt(first.left + x, first.top + y) != PixelAt(second.left + x, second.top + y);
+    for (int x = 0; x < 32 && !differs; ++x)
+      differs = PixelAt(first.left + x, first.top + y) != PixelAt(second.left + x, second.top + y);
   }
   EXPECT_TRUE(differs);
-  // A freed cell is taken again.
+  // The title goes in the line below the icon, and with it.
+  RECT title{static_cast<std::int16_t>(first.left - 20), static_cast<std::int16_t>(first.bottom),
+             static_cast<std::int16_t>(first.right + 20),
+             static_cast<std::int16_t>(first.bottom + 20)};
+  EXPECT_FALSE(AllDesktop(title));
   DestroyWindow(plain);
+  EXPECT_TRUE(AllDesktop(title));
+  EXPECT_TRUE(AllDesktop(first));
+  // A freed cell is taken again.
   HWND third = windows_.Create("third", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
   ShowWindow(third, SW_SHOWMINNOACTIVE);
   EXPECT_EQ(RectOf(third).left, first.left);
