@@ -28,7 +28,7 @@ CActorPanel::CActorPanel(WORD id, DWORD)
   const POINT down[] = {{19, 99}, {234, 99}, {127, 131}};
   m_rgnUp.CreatePolygonRgn(up, 3, ALTERNATE);
   m_rgnDown.CreatePolygonRgn(down, 3, ALTERNATE);
-  m_dwKind = 2;
+  m_dwKind = ACTOR_TYPE_PANEL;
   m_rcBounds.SetRect(0, 0, m_dibHighlight.GetWidth(), m_dibHighlight.GetHeight());
   m_nPart = 0;
   m_nId = id;

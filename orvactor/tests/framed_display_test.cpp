@@ -163,11 +163,12 @@ TEST_F(FrameTest, ContentsThatCannotBeShownLeaveTheEmptyFrame) {
 
   UINT missing[5] = {133, 134, 9999, 136, 133};
   UINT one[1] = {133};
+  UINT missingNormal[2] = {137, 9999};
   struct Case {
     UINT* ids;
     UINT count;
   };
-  for (const Case& test : {Case{missing, 5}, Case{one, 1}, Case{one, 0}, Case{nullptr, 2}, Case{panelFaces + 1, 2}}) {
+  for (const Case& test : {Case{missing, 5}, Case{one, 1}, Case{one, 0}, Case{nullptr, 2}, Case{missingNormal, 2}}) {
     frame_->SETCONTENTS("x");
     frame_->SETCONTENTS(test.ids, test.count, orv::actor::LibraryInstance());
     EXPECT_FALSE(frame_->m_bPictures) << test.count;
