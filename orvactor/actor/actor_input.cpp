@@ -185,13 +185,16 @@ void CActor::OnTimer(UINT nIDEvent) {
     if (m_pRepeatElement != nullptr) m_pRepeatElement->OnTimer(ACTOR_TIMER_REPEAT);
     return;
   }
-  for (const orv::actor::ElementTimer& timer : orv::actor::ElementClassTimers()) {
-    if (timer.timer != nIDEvent) continue;
-    for (POSITION pos = m_elements.GetHeadPosition(); pos != nullptr;) {
-      auto* element = static_cast<CActorElement*>(m_elements.GetNext(pos));
-      if (!element->IsKindOf(timer.elementClass)) continue;
-      timer.tick(element);
-      if (!Alive(hwnd) || !timer.bEvery) return;
+  for (std::span<const orv::actor::ElementTimer> table :
+       {orv::actor::ElementClassTimers(), orv::actor::ListClassTimers()}) {
+    for (const orv::actor::ElementTimer& timer : table) {
+      if (timer.timer != nIDEvent) continue;
+      for (POSITION pos = m_elements.GetHeadPosition(); pos != nullptr;) {
+        auto* element = static_cast<CActorElement*>(m_elements.GetNext(pos));
+        if (!element->IsKindOf(timer.elementClass)) continue;
+        timer.tick(element);
+        if (!Alive(hwnd) || !timer.bEvery) return;
+      }
     }
   }
 }

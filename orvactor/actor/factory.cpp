@@ -17,7 +17,7 @@ const ElementType kCoreTypes[] = {
 std::span<const ElementType> CoreElementTypes() { return kCoreTypes; }
 
 ElementMaker FindElementType(WORD type) {
-  for (std::span<const ElementType> table : {CoreElementTypes(), ElementClassTypes()}) {
+  for (std::span<const ElementType> table : {CoreElementTypes(), ElementClassTypes(), ListClassTypes()}) {
     for (const ElementType& entry : table) {
       if (entry.type == type) return entry.make;
     }

@@ -1,7 +1,7 @@
 // How CActor::ADD (id, type, style) finds the element classes, and how the actor's timers 2, 3
 // and 5 find the elements they tick. Each family of elements lists its entries in its own table;
-// the actor looks through the core table (controller, glue; factory.cpp) and then through the
-// element classes' table (factory_elements.cpp).
+// the actor looks through the core table (controller, glue; factory.cpp), the element classes'
+// table (factory_elements.cpp) and the lists' table (factory_lists.cpp).
 #pragma once
 
 #include <new>
@@ -36,6 +36,9 @@ std::span<const ElementType> CoreElementTypes();
 // The element classes of factory_elements.cpp.
 std::span<const ElementType> ElementClassTypes();
 std::span<const ElementTimer> ElementClassTimers();
+// The list elements of factory_lists.cpp.
+std::span<const ElementType> ListClassTypes();
+std::span<const ElementTimer> ListClassTimers();
 
 // The maker for the type; nullptr when no table has it.
 ElementMaker FindElementType(WORD type);

@@ -1,7 +1,9 @@
 #include "orvactor/element/actor_edit.h"
 
 #include "orvactor/element/element_text.h"
+#include "orvactor/element/phone_list.h"
 #include "orvactor/element/text_panel.h"
+#include "orvactor/element/tune_list.h"
 
 IMPLEMENT_DYNAMIC(CActorEdit, CEdit)
 
@@ -30,16 +32,46 @@ CString CActorEdit::OemText() const {
   return oem;
 }
 
-void CActorEdit::HandBack() {
-  if (m_pOwner != nullptr && m_pOwner->IsKindOf(RUNTIME_CLASS(CActorPanel))) {
-    static_cast<CActorPanel*>(m_pOwner)->SETTEXT(OemText());
-  }
+BOOL CActorEdit::IsOwner(const CRuntimeClass* ownerClass) const {
+  return m_pOwner != nullptr && m_pOwner->IsKindOf(ownerClass);
 }
 
-void CActorEdit::Abandon() {
-  if (m_pOwner != nullptr && m_pOwner->IsKindOf(RUNTIME_CLASS(CActorPanel))) {
-    static_cast<CActorPanel*>(m_pOwner)->CancelEdit();
+BOOL CActorEdit::TakesReturnAsKey() {
+  return IsOwner(RUNTIME_CLASS(CActorPhoneList)) && OemText().Find('\n') < 0;
+}
+
+BOOL CActorEdit::HandBack(BOOL bClick) {
+  if (IsOwner(RUNTIME_CLASS(CActorPanel))) {
+    static_cast<CActorPanel*>(m_pOwner)->SETTEXT(OemText());
+    return TRUE;
   }
+  CString text = OemText();
+  if (IsOwner(RUNTIME_CLASS(CActorPhoneList))) {
+    // One line feed between name and number.
+    const int cr = text.Find('\r');
+    if (cr >= 0) text = text.Left(cr) + text.Mid(cr + 1);
+    if (bClick && text.Find('\n') < 0) text += '\n';
+  } else if (!IsOwner(RUNTIME_CLASS(CActorTuneList))) {
+    return TRUE;
+  }
+  // The lists report the new text; the module may end the actor, and this edit with it.
+  const HWND actor = ::GetParent(m_hWnd);
+  auto* list = static_cast<CActorList*>(m_pOwner);
+  list->SetCurrentText(text);
+  if (!::IsWindow(actor)) return FALSE;
+  list->EndEdit();
+  return ::IsWindow(actor);
+}
+
+BOOL CActorEdit::Abandon() {
+  if (IsOwner(RUNTIME_CLASS(CActorPanel))) {
+    static_cast<CActorPanel*>(m_pOwner)->CancelEdit();
+  } else if (IsOwner(RUNTIME_CLASS(CActorTuneList)) || IsOwner(RUNTIME_CLASS(CActorPhoneList))) {
+    const HWND actor = ::GetParent(m_hWnd);
+    static_cast<CActorList*>(m_pOwner)->EndEdit();
+    return ::IsWindow(actor);
+  }
+  return TRUE;
 }
 
 BOOL CActorEdit::InClient(CPoint point) const {
@@ -55,9 +87,9 @@ void CActorEdit::Close() {
 }
 
 void CActorEdit::OnKeyDown(UINT nChar, UINT, UINT) {
-  if (nChar == VK_RETURN) {
+  if (nChar == VK_RETURN && !TakesReturnAsKey()) {
     m_nKeyDown = nChar;
-    HandBack();
+    HandBack(FALSE);
   } else if (nChar == VK_ESCAPE) {
     m_nKeyDown = nChar;
     Abandon();
@@ -88,7 +120,7 @@ void CActorEdit::OnLButtonUp(UINT, CPoint point) {
     SetCapture();
     return;
   }
-  HandBack();
+  if (!HandBack(TRUE)) return;
   ::SetCursor(::LoadCursor(HINSTANCE(), IDC_ARROW));
   Close();
 }

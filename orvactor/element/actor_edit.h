@@ -32,9 +32,13 @@ protected:
 private:
   // The window text in OEM.
   CString OemText() const;
-  // The owner takes the text (Enter, a click elsewhere) or learns that none comes (Escape).
-  void HandBack();
-  void Abandon();
+  // The owner takes the text (Enter, or a click elsewhere: bClick) or learns that none comes
+  // (Escape). FALSE when the module ended the actor on the way: nothing of the edit is left.
+  BOOL HandBack(BOOL bClick);
+  BOOL Abandon();
+  BOOL IsOwner(const CRuntimeClass* ownerClass) const;
+  // A phone list's Enter before its text has a second line starts that line.
+  BOOL TakesReturnAsKey();
   // Gives the keys back to the element's window and closes this one.
   void Close();
   BOOL InClient(CPoint point) const;
