@@ -5,10 +5,7 @@
 #include "common/mediamdl/mediamdl.h"
 #include "devmgr/dev_obj/lst.h"
 #include "devmgr/dev_obj/station.h"
-#if __has_include("orvactor/element/list.h")
 #include "orvactor/element/list.h"
-#define ORV_ACTOR_LIST 1
-#endif
 
 IMPLEMENT_DYNAMIC(CActorTune, CActorMdl)
 
@@ -16,13 +13,8 @@ namespace {
 
 // The text the list element shows for the key, or null.
 const char* ListItemText(CActorElement* list, int key) {
-#ifdef ORV_ACTOR_LIST
-  if (auto* actor_list = dynamic_cast<CActorList*>(list)) return actor_list->GETITEM(key);
-#else
-  (void)list;
-  (void)key;
-#endif
-  return nullptr;
+  auto* actor_list = dynamic_cast<CActorList*>(list);
+  return actor_list != nullptr ? actor_list->GETITEM(key) : nullptr;
 }
 
 }  // namespace

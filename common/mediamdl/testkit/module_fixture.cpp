@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "orvactor/element/element.h"
+#include "platform/kernel/session.h"
+#include "platform/present/presenter.h"
+#include "platform/user/display.h"
 
 namespace orv::testkit {
 
@@ -188,6 +191,35 @@ CPoint ModuleTest::Centre(WORD id) const {
   CActorElement* element = actor != nullptr ? actor->GETELEMENT(id) : nullptr;
   if (element == nullptr) return CPoint(-1, -1);
   return At(id, element->Width() / 2, element->Height() / 2);
+}
+
+namespace {
+present::InputEvent LeftButton(present::InputEvent::Kind kind, CPoint point) {
+  present::InputEvent event;
+  event.kind = kind;
+  event.x = point.x;
+  event.y = point.y;
+  event.button = present::InputEvent::kLeft;
+  return event;
+}
+}  // namespace
+
+void ModuleTest::ButtonDown(CPoint point) {
+  MoveMouse(point);
+  user::PostInput(LeftButton(present::InputEvent::Kind::ButtonDown, point));
+  PumpUntilIdle();
+}
+
+void ModuleTest::ButtonUp(CPoint point) {
+  MoveMouse(point);
+  user::PostInput(LeftButton(present::InputEvent::Kind::ButtonUp, point));
+  PumpUntilIdle();
+}
+
+void ModuleTest::AlignToTick() {
+  constexpr DWORD kTick = 55;
+  DWORD now = Session::Get().clock().Now();
+  if (now % kTick != 0) Advance(kTick - now % kTick);
 }
 
 std::vector<WORD> ModuleTest::Escapes() const {
