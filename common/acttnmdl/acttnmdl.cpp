@@ -60,9 +60,7 @@ DWORD CActorTune::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) 
       }
       break;
     case MDL_ID_CONTROLLER:
-      if (code == ACTOR_EVENT_ESCAPE) return HideClick();
-      if (code == ACTOR_EVENT_NEXT) return ReturnToSimple();
-      break;
+      return ControllerEvent(code);
     case MDL_ID_SELECTOR:
       return OnSelector();
     default:
@@ -72,15 +70,8 @@ DWORD CActorTune::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) 
 }
 
 WORD CActorTune::OnSelector() {
-  if (m_pMediaMdl == nullptr) return 2;
-  switch (m_wEventCode) {
-    case MDL_SELECT_SOUND:
-      return m_pMediaMdl->CreateSoundActor();
-    case MDL_SELECT_PICTURE:
-      return m_pMediaMdl->CreatePicActor();
-    default:
-      return 0;
-  }
+  return SelectPanel(m_wEventCode, {{MDL_SELECT_SOUND, &CMediaMdl::CreateSoundActor},
+                                    {MDL_SELECT_PICTURE, &CMediaMdl::CreatePicActor}});
 }
 
 int CActorTune::EventKey() const {

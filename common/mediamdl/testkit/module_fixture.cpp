@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "orvactor/element/element.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/user/display.h"
+#include "orvactor/testkit/actor_fixture.h"
 
 namespace orv::testkit {
 
@@ -52,11 +50,8 @@ int RecordingModulMgr::Count(WORD code) const {
 }
 
 SimplePanel::SimplePanel(CMediaMdl* module) : CActorMdl(module) {
-  if (m_pActor == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101);
-  m_pActor->ADD(2, ACTOR_TYPE_PANEL, 0);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pPanel = m_pActor->GETELEMENT(2);
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101, &m_pController);
+  AddElement(2, ACTOR_TYPE_PANEL, 0, &m_pPanel);
 }
 
 DWORD SimplePanel::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) {
@@ -67,13 +62,9 @@ DWORD SimplePanel::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data)
 
 ListPanel::ListPanel(TestModule* module) : CActorTune(module) {
   m_pLst = module->stations;
-  if (m_pActor == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101);
-  m_pActor->ADD(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, module->m_wSelectorStyle);
-  m_pActor->ADD(MDL_ID_LIST, ACTOR_TYPE_TUNELIST, 0);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pSelector = m_pActor->GETELEMENT(MDL_ID_SELECTOR);
-  m_pList = m_pActor->GETELEMENT(MDL_ID_LIST);
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101, &m_pController);
+  AddElement(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, module->m_wSelectorStyle, &m_pSelector);
+  AddElement(MDL_ID_LIST, ACTOR_TYPE_TUNELIST, 0, &m_pList);
 }
 
 TestModule::TestModule(CDevMgr* manager, CModulMgrBase* shell, const char* device)
@@ -193,33 +184,20 @@ CPoint ModuleTest::Centre(WORD id) const {
   return At(id, element->Width() / 2, element->Height() / 2);
 }
 
-namespace {
-present::InputEvent LeftButton(present::InputEvent::Kind kind, CPoint point) {
-  present::InputEvent event;
-  event.kind = kind;
-  event.x = point.x;
-  event.y = point.y;
-  event.button = present::InputEvent::kLeft;
-  return event;
-}
-}  // namespace
-
 void ModuleTest::ButtonDown(CPoint point) {
   MoveMouse(point);
-  user::PostInput(LeftButton(present::InputEvent::Kind::ButtonDown, point));
+  PostLeftButton(true, point);
   PumpUntilIdle();
 }
 
 void ModuleTest::ButtonUp(CPoint point) {
   MoveMouse(point);
-  user::PostInput(LeftButton(present::InputEvent::Kind::ButtonUp, point));
+  PostLeftButton(false, point);
   PumpUntilIdle();
 }
 
 void ModuleTest::AlignToTick() {
-  constexpr DWORD kTick = 55;
-  DWORD now = Session::Get().clock().Now();
-  if (now % kTick != 0) Advance(kTick - now % kTick);
+  if (DWORD wait = ToNextTick()) Advance(wait);
 }
 
 std::vector<WORD> ModuleTest::Escapes() const {
