@@ -152,6 +152,12 @@ TEST_F(ModuleTest, TheKeysStepTheVolumeAndReachThePanel) {
   EXPECT_EQ(module.m_wVolume, 10000);
   module.KEYPRESSED('A');
   EXPECT_EQ(module.m_wVolume, 10000);
+  // The channel keys reach the panel as the channel element's events.
+  module.KEYPRESSED(VK_NEXT);
+  EXPECT_EQ(module.m_pActMdl->m_wEventId, MDL_ID_CHANNEL);
+  EXPECT_EQ(module.m_pActMdl->m_wEventCode, MDL_EVENT_CHANNEL_NEXT);
+  module.KEYPRESSED(VK_PRIOR);
+  EXPECT_EQ(module.m_pActMdl->m_wEventCode, MDL_EVENT_CHANNEL_PREVIOUS);
 }
 
 TEST_F(ModuleTest, TheStereoVolumeFollowsTheBalance) {
