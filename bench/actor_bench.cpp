@@ -5,11 +5,8 @@
 //   moving the highlight one element on   goal: within a quarter of it (two elements redrawn)
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_session.h"
 #include "orvactor/tests/showcase.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
 
 namespace {
 
@@ -33,13 +30,7 @@ void Pump() {
 // A session with the shell's stand-in showing a picture and the panel shown over it.
 class Scene {
 public:
-  Scene() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("BENCH");
-    orv::user::StartDisplay(kScreenWidth, kScreenHeight, orv::present::CreateHeadlessPresenter());
+  Scene() : session_(kScreenWidth, kScreenHeight) {
     shell_ = new orv::showcase::ShellStandIn;
     shell_->ShowPicture(1);
     actor = orv::showcase::BuildPanel(&module_);
@@ -51,12 +42,11 @@ public:
     actor->DESTROY();
     delete shell_;
     Pump();
-    orv::Session::End();
   }
   CActor* actor = nullptr;
 
 private:
-  orv::testing::TempHome home_;
+  orv::bench::BenchSession session_;
   QuietModule module_;
   orv::showcase::ShellStandIn* shell_ = nullptr;
 };
