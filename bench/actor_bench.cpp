@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
+#include "bench/screen_copy.h"
 #include "orvactor/tests/showcase.h"
 
 namespace {
@@ -53,15 +54,7 @@ private:
 
 void BM_FullScreenCopy(benchmark::State& state) {
   Scene scene;
-  HDC screen = GetDC(HWND());
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bits = CreateCompatibleBitmap(screen, kScreenWidth, kScreenHeight);
-  HGDIOBJ old = SelectObject(memory, bits);
-  for (auto _ : state) BitBlt(memory, 0, 0, kScreenWidth, kScreenHeight, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bits);
-  DeleteDC(memory);
-  ReleaseDC(HWND(), screen);
+  CopyFullScreen(state, kScreenWidth, kScreenHeight);
 }
 BENCHMARK(BM_FullScreenCopy);
 
