@@ -1,13 +1,14 @@
 // The popup video window and its bitmap buttons: sizes, the video area, maximising on a TV-out
 // screen and through the caption's boxes, the buttons' corners, faces, presses and repeats on
 // the virtual clock, the list's limits, and windows that end inside a button's notification.
+#include "winactor/winactor.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/mediamdl/testkit/module_fixture.h"
 #include "platform/kernel/session.h"
-#include "winactor/winactor.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ protected:
     return window_;
   }
 
-  WORD Add(WORD type, WORD id, WORD corner, int x, int y, int cx = 24, int cy = 24,
-           WORD delay1 = 0, WORD delay2 = 0) {
+  WORD Add(WORD type, WORD id, WORD corner, int x, int y, int cx = 24, int cy = 24, WORD delay1 = 0,
+           WORD delay2 = 0) {
     CRect pos(x, y, cx, cy);
     return window_->AddCButton("", &pos, window_, type, id, corner, faces_, delay1, delay2);
   }
@@ -328,7 +329,8 @@ TEST_F(WinActorTest, AButtonWhoseFacesAreMissingIsNotKept) {
   EXPECT_EQ(window_->AddCButton("", &pos, window_, BMPBUTTON_UP, 5, 1, HINSTANCE(), 0, 0), 0);
   EXPECT_EQ(window_->m_buttons.m_nCount, 0);
   EXPECT_TRUE(orv::testkit::HasLine(
-      trace_.lines(), "\tCButtonList: ::AddCButton(): Could not create button 5 on list position 0."));
+      trace_.lines(),
+      "\tCButtonList: ::AddCButton(): Could not create button 5 on list position 0."));
 }
 
 TEST_F(WinActorTest, AStopButtonMayCloseItsWindow) {

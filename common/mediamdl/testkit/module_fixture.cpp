@@ -18,7 +18,7 @@ protected:
   BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
 };
 
-constexpr WORD kValueEscapes[] = {QX_ESC_SETVOLUME, QX_ESC_SETSOUND, QX_ESC_STEREO,
+constexpr WORD kValueEscapes[] = {QX_ESC_SETVOLUME,  QX_ESC_SETSOUND, QX_ESC_STEREO,
                                   QX_ESC_SATURATION, QX_ESC_HUE,      QX_ESC_INTENSITY,
                                   QX_ESC_FOCUS,      QX_ESC_MOTION};
 
@@ -45,8 +45,8 @@ std::vector<WORD> RecordingModulMgr::TakeCodes() {
 }
 
 int RecordingModulMgr::Count(WORD code) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                        [code](const Notification& call) { return call.code == code; }));
+  return static_cast<int>(std::count_if(
+      calls.begin(), calls.end(), [code](const Notification& call) { return call.code == code; }));
 }
 
 SimplePanel::SimplePanel(CMediaMdl* module) : CActorMdl(module) {
@@ -139,15 +139,16 @@ WORD TestModule::CreateListActor() {
 void ModuleTest::SetUp() {
   DevMgrTest::SetUp();
   WriteDeviceKey(kDevice);
-  Driver().SetDescriptor(kDevice, FakeDescriptor().WithClass(QXDEV_RADIO_ANALOG).WithDeviceSize(20));
+  Driver().SetDescriptor(kDevice,
+                         FakeDescriptor().WithClass(QXDEV_RADIO_ANALOG).WithDeviceSize(20));
   for (WORD code : kValueEscapes) {
     Driver().SetEscapeHandler(kDevice, code, [this, code](const FakeCall& call) {
       // The value the device is given, read while the caller's variable lives.
       const void* in = call.Arg<const void*>(2);
       DWORD value = 0;
       if (in != nullptr) {
-        value = IsDwordEscape(code) ? *static_cast<const DWORD*>(in)
-                                    : *static_cast<const WORD*>(in);
+        value =
+            IsDwordEscape(code) ? *static_cast<const DWORD*>(in) : *static_cast<const WORD*>(in);
       }
       escapes_.push_back({code, value});
       return static_cast<WORD>(escape_answer_);

@@ -124,9 +124,8 @@ TEST_F(ModuleTest, TheVolumeStepsStopAtTheEnds) {
     WORD to;
   };
   for (const Case& c : {Case{64000, TRUE, 0xFFFF}, Case{0xFFFF, TRUE, 0xFFFF},
-                        Case{63535, TRUE, 65535}, Case{1000, TRUE, 3000},
-                        Case{1500, FALSE, 0}, Case{0, FALSE, 0}, Case{2000, FALSE, 0},
-                        Case{5000, FALSE, 3000}}) {
+                        Case{63535, TRUE, 65535}, Case{1000, TRUE, 3000}, Case{1500, FALSE, 0},
+                        Case{0, FALSE, 0}, Case{2000, FALSE, 0}, Case{5000, FALSE, 3000}}) {
     Module().m_wVolume = c.from;
     Module().ChangeVolume(c.up);
     EXPECT_EQ(Module().m_wVolume, c.to) << c.from << (c.up ? " up" : " down");

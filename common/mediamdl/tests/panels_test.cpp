@@ -44,8 +44,8 @@ TEST_F(PanelTest, ThePicturePanelBuildsItsElementsWithAFrameOnlyInFrameMode) {
   ASSERT_EQ(Module().CreatePicActor(), 0);
   CActorMdl* model = Module().m_pActMdl;
   ASSERT_NE(model, nullptr);
-  for (WORD id : {MDL_ID_CONTROLLER, MDL_ID_GLUE, MDL_ID_FRAME, MDL_ID_SELECTOR,
-                  MDL_ID_PICTURE_LEVEL}) {
+  for (WORD id :
+       {MDL_ID_CONTROLLER, MDL_ID_GLUE, MDL_ID_FRAME, MDL_ID_SELECTOR, MDL_ID_PICTURE_LEVEL}) {
     EXPECT_NE(Actor()->GETELEMENT(id), nullptr) << id;
   }
   EXPECT_EQ(model->m_pFrame, Actor()->GETELEMENT(MDL_ID_FRAME));
@@ -77,9 +77,9 @@ TEST_F(PanelTest, APictureValueIsStoredSentAndShownAgainInItsMode) {
     WORD escape;
     WORD CMediaMdl::*member;
   };
-  for (const Case& c : {Case{144, QX_ESC_SATURATION, &CMediaMdl::m_wSaturation},
-                        Case{145, QX_ESC_HUE, &CMediaMdl::m_wHue},
-                        Case{147, QX_ESC_FOCUS, &CMediaMdl::m_wFocus}}) {
+  for (const Case& c :
+       {Case{144, QX_ESC_SATURATION, &CMediaMdl::m_wSaturation},
+        Case{145, QX_ESC_HUE, &CMediaMdl::m_wHue}, Case{147, QX_ESC_FOCUS, &CMediaMdl::m_wFocus}}) {
     ClearEscapes();
     Event(MDL_ID_PICTURE_LEVEL, c.code);
     Event(MDL_ID_PICTURE_LEVEL, ACTOR_EVENT_LEVEL, 0x1234);
@@ -274,7 +274,8 @@ TEST_F(PanelTest, APanelWindowThatCannotBeMadeSwitchesTheModuleOff) {
   shell_.calls.clear();
   Module().fail_next_create = true;
   EXPECT_EQ(Module().On(), 2);
-  EXPECT_TRUE(orv::testkit::HasLine(trace_.lines(), "TV-Modul:  CActorMdl::Create : CActor::Create"));
+  EXPECT_TRUE(
+      orv::testkit::HasLine(trace_.lines(), "TV-Modul:  CActorMdl::Create : CActor::Create"));
   EXPECT_EQ(Module().m_pActMdl, nullptr);
   EXPECT_EQ(Module().STATE(), OV_STATE_OFF);
   EXPECT_EQ(shell_.Count(OV_SWITCHOFF), 1);
@@ -286,7 +287,8 @@ TEST_F(PanelTest, BringOnTopAndTheTextsReachTheirElements) {
   ASSERT_EQ(Module().CreatePicActor(), 0);
   CActorMdl* model = Module().m_pActMdl;
   EXPECT_EQ(model->BringOnTop(), 0);
-  EXPECT_TRUE(orv::testkit::HasLine(trace_.lines(), "++++++++++CActorMdl::BringOnTop() PERFORMED!"));
+  EXPECT_TRUE(
+      orv::testkit::HasLine(trace_.lines(), "++++++++++CActorMdl::BringOnTop() PERFORMED!"));
   EXPECT_EQ(model->SetFrameText("Channel 1"), 0);
   EXPECT_EQ(model->SetPanelText("no panel"), 0);
   EXPECT_EQ(model->DestroyActor(), 1);

@@ -1,12 +1,13 @@
 // The recording list: the directory, the running file numbers, the numbered entries in the
 // configuration store, their lookup, deletion and clean-up, across a restart of the class.
+#include "common/reccfg/reccfg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "common/reccfg/reccfg.h"
 #include "config/orvcfg.h"
 #include "devmgr/devcfg/stored_items.h"
 #include "platform/kernel/file.h"
@@ -35,8 +36,7 @@ protected:
   }
   int Word(const std::string& item) {
     WORD value = 0;
-    return orv::devcfg::ReadWord(kRecording + item, value) == orv::devcfg::Stored::kOk ? value
-                                                                                     : -1;
+    return orv::devcfg::ReadWord(kRecording + item, value) == orv::devcfg::Stored::kOk ? value : -1;
   }
 
   void WriteEntry(int n, const std::string& file) {
