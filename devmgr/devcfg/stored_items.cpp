@@ -19,6 +19,8 @@ std::string Bounded(std::string path) {
   return path.size() <= static_cast<std::size_t>(CONFIG_MAX_PATH) ? path : std::string();
 }
 
+}  // namespace
+
 // The type and size of the item, or false when there is none.
 bool Query(const std::string& path, WORD& type, WORD& size) {
   if (path.empty()) return false;
@@ -43,8 +45,6 @@ bool ListChildren(const char* key, std::vector<char>& names) {
     if (size == kLargestListSize) return false;
   }
 }
-
-}  // namespace
 
 bool NamesNode(const char* key) { return key != nullptr && key[0] == '\\' && key[1] != '\0'; }
 

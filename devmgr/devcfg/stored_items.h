@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "devmgr/dev_obj/record_memory.h"
 #include "platform/classlib/afx.h"
@@ -32,6 +33,13 @@ ORV_API std::string EntryPath(const char* key, const std::string& entry, const c
 ORV_API std::string EntryPath(const char* key, int entry, const char* item);
 // K\item, or an empty string as for EntryPath.
 ORV_API std::string ItemPath(const char* key, const char* item);
+
+// The type and size of the item (CONFIG_QUERY); false when there is none.
+ORV_API bool Query(const std::string& path, WORD& type, WORD& size);
+// The child names of the node at key, each with its NUL, then a NUL, listed with a 4096-byte
+// buffer first and with larger ones while they do not fit; false when they do not fit the
+// largest. A missing key has no children.
+ORV_API bool ListChildren(const char* key, std::vector<char>& names);
 
 // A binary item into a new block of AllocRecord of its size (at least one byte).
 ORV_API Stored ReadBlock(const std::string& path, RecordPtr<BYTE>& block, std::size_t& size);

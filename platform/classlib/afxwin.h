@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classlib/afx.h"
+#include "platform/classlib/bitmap_button.h"
 #include "platform/classlib/ctrl.h"
 #include "platform/classlib/dc.h"
 #include "platform/classlib/dialog.h"

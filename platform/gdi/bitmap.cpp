@@ -86,15 +86,16 @@ int BitmapRowBytes(const Bitmap& bitmap) {
 }
 
 // A bitmap in the format of what the DC draws on: a memory DC's selected bitmap decides, so a
-// fresh memory DC (holding its 1x1 mono bitmap) makes mono bitmaps.
+// fresh memory DC (holding its 1x1 mono bitmap) makes mono bitmaps; the screen's are of its
+// depth.
 HBITMAP MakeCompatibleBitmap(HDC handle, int width, int height) {
   const DeviceContext* dc = FindDC(handle);
-  bool mono = false;
+  int bits = ScreenBitsPerPixel();
   if (dc != nullptr && dc->is_memory) {
     const Bitmap* selected = FindObject<Bitmap>(dc->bitmap);
-    mono = selected == nullptr || selected->bits_pixel == 1;
+    if (selected == nullptr || selected->bits_pixel == 1) bits = 1;
   }
-  return MakeBitmap(width, height, mono ? 1 : 32, nullptr);
+  return MakeBitmap(width, height, bits, nullptr);
 }
 
 }  // namespace orv::gdi

@@ -111,6 +111,18 @@ void ScreenDrawn(const gfx::Rect& area) {
 }
 
 void SetDisplaySurface(gfx::Surface* surface) { g_display = surface; }
+
+namespace {
+int g_screen_bits = 8;
+}
+
+bool SetScreenBitsPerPixel(int bits) {
+  if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  g_screen_bits = bits;
+  return true;
+}
+
+int ScreenBitsPerPixel() { return g_screen_bits; }
 gfx::Surface* DisplaySurface() { return g_display; }
 
 int RegionType(const gfx::Region& region) {
@@ -260,7 +272,10 @@ int WINAPI GetDeviceCaps(HDC handle, int index) {
   int height = screen != nullptr ? screen->height() : 480;
   constexpr int kDpi = 96;
   // Programs ask these to choose between palette and direct colour: the answers are those of a
-  // 256-colour display, whose palette behaviour the system keeps.
+  // display of the screen's depth (by default 256 colours, whose palette behaviour the system
+  // keeps).
+  int bits = ScreenBitsPerPixel();
+  bool palette = bits == 8;
   switch (index) {
     case DRIVERVERSION: return 0x0300;
     case TECHNOLOGY: return DT_RASDISPLAY;
@@ -268,23 +283,23 @@ int WINAPI GetDeviceCaps(HDC handle, int index) {
     case VERTSIZE: return height * 254 / (kDpi * 10);
     case HORZRES: return width;
     case VERTRES: return height;
-    case BITSPIXEL: return 8;
+    case BITSPIXEL: return bits;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return 100;
     case NUMFONTS: return 0;
-    case NUMCOLORS: return 20;
+    case NUMCOLORS: return palette ? 20 : bits == 4 ? 16 : -1;
     case ASPECTX:
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case LOGPIXELSX:
     case LOGPIXELSY: return kDpi;
     case RASTERCAPS:
-      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_PALETTE | RC_DIBTODEV | RC_BIGFONT |
-             RC_STRETCHBLT | RC_STRETCHDIB;
-    case SIZEPALETTE: return 256;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 18;
+      return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | (palette ? RC_PALETTE : 0) | RC_DIBTODEV |
+             RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
+    case SIZEPALETTE: return palette ? 256 : 0;
+    case NUMRESERVED: return palette ? 20 : 0;
+    case COLORRES: return palette ? 18 : std::min(bits, 24);
     default: return 0;
   }
 }

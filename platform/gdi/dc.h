@@ -85,6 +85,11 @@ ORV_API void Drawn(const DeviceContext& dc, const gfx::Rect& area);
 // The screen surface for CreateDC("DISPLAY") and the device capabilities; null without a display.
 ORV_API void SetDisplaySurface(gfx::Surface* surface);
 ORV_API gfx::Surface* DisplaySurface();
+// The colour depth the screen reports (4, 8, 16, 24 or 32 bits; 8, a 256-colour display, by
+// default): GetDeviceCaps answers it and the screen's colour bitmaps are made at it, whatever
+// the surfaces hold inside. False, and no change, for another depth.
+ORV_API bool SetScreenBitsPerPixel(int bits);
+ORV_API int ScreenBitsPerPixel();
 // NULLREGION, SIMPLEREGION or COMPLEXREGION.
 ORV_API int RegionType(const gfx::Region& region);
 // The DC's text and background colours for blits and brushes.

@@ -17,6 +17,8 @@ namespace {
 constexpr DWORD kGranule = 32;
 // The largest block Windows 3.1 handed out in enhanced mode: 16 MB less 64 KB.
 constexpr DWORD kLargest = 0xFF0000;
+// The memory of the machine the session stands for.
+constexpr DWORD kMachineMemory = 0x1000000;
 
 struct Block {
   std::unique_ptr<std::byte[]> bytes;
@@ -82,6 +84,14 @@ void AdoptGlobal(HGLOBAL memory) {
   if (Block* block = Find(memory)) block->owner = nullptr;
 }
 
+HGLOBAL GlobalOfPointer(const void* bytes) {
+  if (bytes == nullptr || !g_heap) return nullptr;
+  for (const auto& [value, block] : g_heap->blocks) {
+    if (block->bytes.get() == bytes) return HGLOBAL(value);
+  }
+  return nullptr;
+}
+
 }  // namespace orv
 
 using orv::Block;
@@ -112,8 +122,10 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, DWORD size, UINT flags) {
   Block* block = orv::Find(memory);
   if (block == nullptr) return nullptr;
   if ((flags & GMEM_MODIFY) != 0) {
-    constexpr UINT kChangeable = GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_SHARE;
-    block->flags = (block->flags & ~kChangeable) | (flags & kChangeable);
+    // Discardable and shared change either way; a fixed block may become moveable, and a
+    // moveable one stays so.
+    constexpr UINT kChangeable = GMEM_DISCARDABLE | GMEM_SHARE;
+    block->flags = (block->flags & ~kChangeable) | (flags & (kChangeable | GMEM_MOVEABLE));
     return memory;
   }
   if (size > orv::kLargest) return nullptr;
@@ -182,4 +194,12 @@ UINT WINAPI GlobalFlags(HGLOBAL memory) {
   if ((block->flags & GMEM_SHARE) != 0) flags |= GMEM_SHARE;
   if (block->size == 0) flags |= GMEM_DISCARDED;
   return flags;
+}
+
+DWORD WINAPI GetFreeSpace(UINT) {
+  DWORD used = 0;
+  if (orv::g_heap) {
+    for (const auto& [value, block] : orv::g_heap->blocks) used += block->size;
+  }
+  return used < orv::kMachineMemory ? orv::kMachineMemory - used : 0;
 }

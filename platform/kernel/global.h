@@ -18,7 +18,7 @@ enum : UINT { GMEM_DISCARDED = 0x4000, GMEM_LOCKCOUNT = 0x00FF };
 // (it has a handle but no memory until GlobalReAlloc gives it some).
 ORV_API HGLOBAL WINAPI GlobalAlloc(UINT flags, DWORD size);
 // A locked block is never moved: growing it past its granules fails. GMEM_MODIFY changes only
-// the flags (GMEM_MOVEABLE, GMEM_DISCARDABLE, GMEM_SHARE).
+// the flags (GMEM_DISCARDABLE and GMEM_SHARE; GMEM_MOVEABLE makes a fixed block moveable).
 ORV_API HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, DWORD size, UINT flags);
 // Null when freed, else the handle, as Win16 answers.
 ORV_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
@@ -28,11 +28,16 @@ ORV_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
 ORV_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
 ORV_API DWORD WINAPI GlobalSize(HGLOBAL memory);
 ORV_API UINT WINAPI GlobalFlags(HGLOBAL memory);
+// The bytes the global heap could still hand out: the 16 MB of the machine less what the
+// blocks hold. `flags` (GMEM_NOT_BANKED) makes no difference here.
+ORV_API DWORD WINAPI GetFreeSpace(UINT flags);
 
 namespace orv {
 
 // The session takes a block over: it no longer goes with its task (the clipboard keeps its
 // data this way).
 ORV_API void AdoptGlobal(HGLOBAL memory);
+// The block whose bytes start at `bytes` (what GlobalLock answered), or null.
+ORV_API HGLOBAL GlobalOfPointer(const void* bytes);
 
 }  // namespace orv

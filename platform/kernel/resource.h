@@ -14,6 +14,7 @@
 #define RT_MENU MAKEINTRESOURCE(4)
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
 #define RT_RCDATA MAKEINTRESOURCE(10)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
@@ -37,7 +38,7 @@ namespace orv {
 ORV_API std::span<const std::byte> ModuleResources(HMODULE module);
 
 // One resource's bytes without handles, for the loaders of the layers above (LoadBitmap,
-// LoadCursor, LoadMenu, dialogs); empty when there is no such resource.
+// LoadCursor, LoadMenu, LoadAccelerators, dialogs); empty when there is no such resource.
 ORV_API std::span<const std::byte> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type);
 // The bytes behind a handle from LoadResource, for GlobalLock and GlobalSize; empty for others.
 ORV_API std::span<const std::byte> LoadedResourceBytes(HGLOBAL resource);

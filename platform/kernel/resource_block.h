@@ -28,6 +28,7 @@ inline constexpr WORD kIcon = 3;
 inline constexpr WORD kMenu = 4;
 inline constexpr WORD kDialog = 5;
 inline constexpr WORD kString = 6;
+inline constexpr WORD kAccelerator = 9;
 inline constexpr WORD kRcData = 10;
 inline constexpr WORD kGroupCursor = 12;
 inline constexpr WORD kGroupIcon = 14;

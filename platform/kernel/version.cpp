@@ -1,4 +1,4 @@
-// GetVersion.
+// GetVersion and GetWinFlags.
 #include "platform/kernel/version.h"
 
 #include <cstring>
@@ -14,3 +14,5 @@ DWORD WINAPI GetVersion() {
   if (std::strcmp(version, "3.95") == 0) minor = 95;
   return kDos622 << 16 | static_cast<DWORD>(minor) << 8 | 3;
 }
+
+DWORD WINAPI GetWinFlags() { return WF_PMODE | WF_CPU486 | WF_ENHANCED | WF_80x87 | WF_PAGING; }

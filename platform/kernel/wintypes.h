@@ -82,6 +82,7 @@ private:
 namespace handle_kind {
 struct Any {};
 struct Global : Any {};
+struct Accelerators : Global {};
 struct Instance : Any {};
 struct Task : Any {};
 struct Window : Any {};
@@ -102,6 +103,8 @@ struct Resource : Any {};
 using HANDLE = Handle16<handle_kind::Any>;
 using HGLOBAL = Handle16<handle_kind::Global>;
 using HLOCAL = HGLOBAL;
+// A loaded accelerator table: the resource handle of its bytes.
+using HACCEL = Handle16<handle_kind::Accelerators>;
 using HINSTANCE = Handle16<handle_kind::Instance>;
 using HMODULE = HINSTANCE;
 using HTASK = Handle16<handle_kind::Task>;

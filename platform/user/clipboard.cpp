@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/atom.h"
 #include "platform/kernel/global.h"
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/session.h"
@@ -31,7 +32,6 @@ struct Clipboard {
   HWND owner;
   bool rendering = false;  // the owner is answering WM_RENDERFORMAT
   std::vector<Entry> entries;
-  std::vector<std::string> names;  // registered formats from 0xC000
 };
 
 std::unique_ptr<Clipboard> g_clipboard;
@@ -218,26 +218,13 @@ HWND WINAPI GetOpenClipboardWindow() {
   return board.open ? board.open_window : HWND();
 }
 
-UINT WINAPI RegisterClipboardFormat(LPCSTR name) {
-  if (name == nullptr || *name == '\0') return 0;
-  Clipboard& board = Board();
-  for (std::size_t i = 0; i < board.names.size(); ++i) {
-    if (lstrcmpi(board.names[i].c_str(), name) == 0) return static_cast<UINT>(kFirstRegistered + i);
-  }
-  if (board.names.size() >= 0x4000) return 0;
-  board.names.emplace_back(name);
-  return static_cast<UINT>(kFirstRegistered + board.names.size() - 1);
-}
+UINT WINAPI RegisterClipboardFormat(LPCSTR name) { return orv::RegisterName(name); }
 
 int WINAPI GetClipboardFormatName(UINT format, LPSTR buffer, int size) {
-  Clipboard& board = Board();
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
-  if (format < kFirstRegistered ||
-      static_cast<std::size_t>(format - kFirstRegistered) >= board.names.size())
-    return 0;
-  lstrcpyn(buffer, board.names[format - kFirstRegistered].c_str(), size);
-  return lstrlen(buffer);
+  if (format < kFirstRegistered) return 0;
+  return static_cast<int>(orv::RegisteredNames().GetName(static_cast<ATOM>(format), buffer, size));
 }
 
 int WINAPI GetPriorityClipboardFormat(UINT* formats, int count) {

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/lstr.h"
+#include "platform/user/caption_boxes.h"
 #include "platform/user/menu.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/window_manager.h"
@@ -24,6 +25,7 @@ int HitTest(Window* window, int x, int y) {
   if (frame.caption > 0 && y >= inner.top && y < inner.top + frame.caption && x >= inner.left && x < inner.right) {
     int button = GetSystemMetrics(SM_CXSIZE);
     if ((window->style & WS_SYSMENU) != 0 && x < inner.left + button) return HTSYSMENU;
+    if (int box = CaptionBoxHit(window, x, y); box != HTNOWHERE) return box;
     return HTCAPTION;
   }
   POINT point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
@@ -89,6 +91,8 @@ void DrawFrame(Window* window) {
       gdi::FillDC(*context, {box.left + 3, bar + 2, box.right - 3, bar + 3}, border);
       caption.left = box.right + 1;
     }
+    DrawCaptionBoxes(dc, window, HTNOWHERE);
+    caption.right = CaptionBoxesLeft(window, caption.right);
     RECT text = ToRECT(caption.Offset(0, 0));
     text.bottom = static_cast<std::int16_t>(text.bottom - 1);
     HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));

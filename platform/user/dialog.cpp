@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/global.h"
 #include "platform/kernel/lstr.h"
+#include "platform/kernel/muldiv.h"
 #include "platform/kernel/resource.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/controls.h"
@@ -119,12 +121,6 @@ Window* TopLevelOf(HWND hwnd) {
   return window == WM().desktop() ? nullptr : window;
 }
 
-int MulDivRound(int value, int multiplier, int divisor) {
-  long long product = static_cast<long long>(value) * multiplier;
-  long long half = divisor / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
-}
-
 // The base units of a font: the height of its characters and the average width of the 52
 // letters, rounded, which is how dialog units are measured for a dialog font.
 void MeasureFont(HFONT font, int& base_x, int& base_y) {
@@ -153,8 +149,8 @@ std::string ItemText(const TemplateName& text) {
 }
 
 gfx::Rect DialogUnitsToPixels(const DialogState& state, int x, int y, int cx, int cy) {
-  return gfx::Rect::FromSize(MulDivRound(x, state.base_x, 4), MulDivRound(y, state.base_y, 8),
-                             MulDivRound(cx, state.base_x, 4), MulDivRound(cy, state.base_y, 8));
+  return gfx::Rect::FromSize(MulDiv(x, state.base_x, 4), MulDiv(y, state.base_y, 8),
+                             MulDiv(cx, state.base_x, 4), MulDiv(cy, state.base_y, 8));
 }
 
 void SetFocusInDialog(HWND control) {
@@ -349,7 +345,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, 
   state->proc = proc;
   if (dialog.has_font) {
     HDC screen = GetDC(nullptr);
-    int height = -MulDivRound(dialog.point_size, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    int height = -MulDiv(dialog.point_size, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
     // Win16 made the fonts of dialog templates bold.
     state->font = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
@@ -497,9 +493,13 @@ int WINAPI DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND ow
 
 int WINAPI DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner,
                                   DLGPROC proc, LPARAM param) {
-  const void* bytes = LockResource(dialogTemplate);
+  // A block of global memory that the program filled, or a loaded resource.
+  const void* bytes = GlobalLock(dialogTemplate);
   if (bytes == nullptr) return -1;
-  return DialogBoxFromBytes(instance, SegmentAt(bytes), owner, proc, param);
+  std::span<const std::byte> block{static_cast<const std::byte*>(bytes), GlobalSize(dialogTemplate)};
+  int result = DialogBoxFromBytes(instance, block, owner, proc, param);
+  GlobalUnlock(dialogTemplate);
+  return result;
 }
 
 HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
@@ -582,10 +582,10 @@ void WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     base_x = LOWORD(units);
     base_y = HIWORD(units);
   }
-  rect->left = static_cast<std::int16_t>(MulDivRound(rect->left, base_x, 4));
-  rect->right = static_cast<std::int16_t>(MulDivRound(rect->right, base_x, 4));
-  rect->top = static_cast<std::int16_t>(MulDivRound(rect->top, base_y, 8));
-  rect->bottom = static_cast<std::int16_t>(MulDivRound(rect->bottom, base_y, 8));
+  rect->left = static_cast<std::int16_t>(MulDiv(rect->left, base_x, 4));
+  rect->right = static_cast<std::int16_t>(MulDiv(rect->right, base_x, 4));
+  rect->top = static_cast<std::int16_t>(MulDiv(rect->top, base_y, 8));
+  rect->bottom = static_cast<std::int16_t>(MulDiv(rect->bottom, base_y, 8));
 }
 
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {

@@ -48,6 +48,11 @@ public:
     return name;
   }
 
+  // The next byte without taking it; 0 at the end.
+  unsigned PeekByte() const {
+    return ok_ && at_ < bytes_.size() ? std::to_integer<unsigned>(bytes_[at_]) : 0;
+  }
+
   std::vector<std::byte> Bytes(std::size_t size) {
     if (!Have(size)) return {};
     std::vector<std::byte> out(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
@@ -78,13 +83,13 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
   Reader in(bytes);
   DialogTemplate dialog;
   dialog.style = in.Dword();
-  WORD count = in.Word();
+  auto count = static_cast<std::size_t>(in.Unsigned(1));
   dialog.x = in.Short();
   dialog.y = in.Short();
   dialog.cx = in.Short();
   dialog.cy = in.Short();
   dialog.menu = in.Name();
-  dialog.window_class = in.Name();
+  dialog.window_class.name = in.String();
   dialog.caption = in.String();
   if ((dialog.style & kSetFont) != 0) {
     dialog.has_font = true;
@@ -92,12 +97,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
     dialog.face = in.String();
   }
   if (!in.ok()) return std::nullopt;
-  // The smallest control takes 20 bytes (position, size, id, style, a class ordinal, an empty text,
-  // no data): a count beyond what the bytes can hold is damage, and
-  // must not reserve memory for it.
-  if (static_cast<std::size_t>(count) * 20 > bytes.size()) return std::nullopt;
   dialog.items.reserve(count);
-  for (WORD i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     DialogItemTemplate item;
     item.x = in.Short();
     item.y = in.Short();
@@ -105,19 +106,17 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
     item.cy = in.Short();
     item.id = in.Word();
     item.style = in.Dword();
-    TemplateName window_class = in.Name();
-    item.text = in.Name();
-    WORD data_size = in.Word();
-    item.creation_data = in.Bytes(data_size);
-    if (!in.ok()) return std::nullopt;
-    if (window_class.id) {
-      WORD ordinal = *window_class.id;
-      if (ordinal < 0x80 || ordinal >= 0x80 + std::size(kStandardClasses)) return std::nullopt;
+    // A first byte with the top bit set is a standard class's ordinal, else the class's name.
+    if (in.PeekByte() >= 0x80) {
+      std::size_t ordinal = in.Unsigned(1);
+      if (ordinal >= 0x80 + std::size(kStandardClasses)) return std::nullopt;
       item.class_name = kStandardClasses[ordinal - 0x80];
     } else {
-      item.class_name = window_class.name;
+      item.class_name = in.String();
     }
-    if (item.class_name.empty()) return std::nullopt;
+    item.text = in.Name();
+    item.creation_data = in.Bytes(in.Unsigned(1));
+    if (!in.ok() || item.class_name.empty()) return std::nullopt;
     dialog.items.push_back(std::move(item));
   }
   return dialog;

@@ -1,5 +1,6 @@
-// Dialog templates (RT_DIALOG) as the resource compiler writes them: the dialog's style, place,
-// menu, class, caption and font, then its controls. The layout is in docs/resource-scripts.md.
+// Dialog templates (RT_DIALOG) in the Windows 3.1 layout, as the resource compiler writes them
+// and programs build them in memory: the dialog's style, place, menu, class, caption and font,
+// then its controls. The layout is in docs/resource-scripts.md.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ struct DialogTemplate {
   DWORD style = 0;
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   TemplateName menu;
-  TemplateName window_class;  // empty: the dialog class
+  TemplateName window_class;  // a name; empty: the dialog class
   std::string caption;
   bool has_font = false;  // DS_SETFONT
   WORD point_size = 0;

@@ -868,9 +868,11 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_REPLACESEL: {
       auto* text = reinterpret_cast<LPCSTR>(lParam);
-      EditModel::Change change = model_.ReplaceSelection(text != nullptr ? text : "", false);
+      // The program's insertions keep the limit as typing does; only WM_SETTEXT passes it.
+      EditModel::Change change = model_.ReplaceSelection(text != nullptr ? text : "", true);
       if (change.no_space) Notify(EN_ERRSPACE);
       if (change.changed) Changed();
+      if (change.truncated) Notify(EN_MAXTEXT);
       return 0;
     }
     case EM_GETLINE:

@@ -591,6 +591,12 @@ WORD CreateFromBits(bool cursor, gfx::Point hot_spot, int width, int height, int
     if (mono) image = ToColor(*mono);
   } else if (color_bits == 32) {
     image = ImportBits(xor_bits, width, height, gfx::Format::Rgb32);
+  } else if (xor_bits != nullptr && width > 0 && height > 0 && width <= 256 && height <= 256) {
+    // The other depths are read as a device bitmap of that depth reads them (palette indices
+    // of the system palette at 8 bits).
+    HBITMAP bitmap = CreateBitmap(width, height, 1, static_cast<UINT>(color_bits), xor_bits);
+    if (const gdi::Bitmap* read = gdi::FindObject<gdi::Bitmap>(bitmap)) image = read->surface;
+    DeleteObject(bitmap);
   }
   if (!mask || !image) return 0;
   auto icon = std::make_unique<Icon>();

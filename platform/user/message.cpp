@@ -1,6 +1,7 @@
 // Message queues: posting, sending within and across tasks, retrieving and dispatching.
 #include <algorithm>
 
+#include "platform/kernel/atom.h"
 #include "platform/kernel/session.h"
 #include "platform/present/vkeys.h"
 #include "platform/user/window_manager.h"
@@ -173,7 +174,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wa
         *msg = MSG{due->hwnd, WM_TIMER, static_cast<WPARAM>(due->id), reinterpret_cast<LPARAM>(due->proc), now,
                    queue.message_pos};
         // Ticks that were missed are not made up: the next one is an interval from now.
-        if (remove) due->due = now + due->interval;
+        if (remove) due->due = TimerDueAfter(now, due->interval);
         return true;
       }
     }
@@ -467,3 +468,5 @@ LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wPar
   if (--window->calls == 0 && window->dead) WM().Release(window);
   return result;
 }
+
+UINT WINAPI RegisterWindowMessage(LPCSTR name) { return orv::RegisterName(name); }

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/engine/pixel_format.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/resource.h"
@@ -69,6 +70,6 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name) {
   bool mono = surface->format() == orv::gfx::Format::Mono;
   bitmap->surface = std::move(*surface);
   // Colour bitmaps are the screen's kind, as Windows makes them compatible with the display.
-  bitmap->bits_pixel = mono ? 1 : 32;
+  bitmap->bits_pixel = mono ? 1 : orv::gdi::ScreenBitsPerPixel();
   return HBITMAP(orv::gdi::AddObject(std::move(bitmap)));
 }

@@ -1,6 +1,8 @@
 // Showing windows: hidden or shown, minimised to an icon at the bottom of the screen, maximised,
 // restored; the placement calls and the popups that hide with their owner.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "platform/user/window_manager.h"
 
@@ -80,19 +82,40 @@ BOOL Minimize(Window* window, int show) {
   return was_visible;
 }
 
+// The maximised rectangle in the parent's coordinates: the window's WM_GETMINMAXINFO answer,
+// asked with the parent's client area less the frame: its position and maximum size, kept within
+// the tracking sizes.
+std::optional<gfx::Rect> MaximizedRect(Window* window) {
+  RECT rect = ToRECT(InParent(window, window->parent->client));
+  AdjustWindowRectEx(&rect, window->style, FALSE, window->ex_style);
+  auto word = [](int value) { return static_cast<std::int16_t>(value); };
+  MINMAXINFO info{};
+  info.ptMaxSize = {word(rect.right - rect.left), word(rect.bottom - rect.top)};
+  info.ptMaxPosition = {rect.left, rect.top};
+  info.ptMinTrackSize = {word(GetSystemMetrics(SM_CXMINTRACK)),
+                         word(GetSystemMetrics(SM_CYMINTRACK))};
+  info.ptMaxTrackSize = info.ptMaxSize;
+  CallProc(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (window->dead) return std::nullopt;
+  auto fit = [](int size, int low, int high) { return std::max<int>(low, std::min(size, high)); };
+  int width = fit(info.ptMaxSize.x, info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
+  int height = fit(info.ptMaxSize.y, info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
+  return gfx::Rect::FromSize(info.ptMaxPosition.x, info.ptMaxPosition.y, width, height);
+}
+
 BOOL Maximize(Window* window) {
   BOOL was_visible = (window->style & WS_VISIBLE) != 0;
   bool was_icon = window->minimized;
+  std::optional<gfx::Rect> maximized = MaximizedRect(window);
+  if (!maximized) return was_visible;
   if (!window->maximized && !window->minimized)
     window->normal_rect = InParent(window, window->rect);
   window->maximized = true;
   window->minimized = false;
-  RECT rect = ToRECT(InParent(window, window->parent->client));
-  AdjustWindowRectEx(&rect, window->style, FALSE, window->ex_style);
   if (!was_visible) CallProc(window, WM_SHOWWINDOW, TRUE, 0);
   if (window->dead) return was_visible;
   HWND hwnd = window->handle;
-  MoveTo(window, ToRect(rect), SWP_SHOWWINDOW);
+  MoveTo(window, *maximized, SWP_SHOWWINDOW);
   if (was_icon && IsWindow(hwnd)) ShowOwnedPopups(hwnd, TRUE);
   return was_visible;
 }

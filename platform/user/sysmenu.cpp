@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/present/vkeys.h"
+#include "platform/user/caption_boxes.h"
 #include "platform/user/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/menu.h"
@@ -292,6 +293,10 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
     case HTGROWBOX:
       SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | 8, lParam);
       return 0;
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+      TrackCaptionBox(hwnd, static_cast<int>(hit));
+      return 0;
     default:
       if (hit >= static_cast<WPARAM>(HTLEFT) && hit <= static_cast<WPARAM>(HTBOTTOMRIGHT)) {
         SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | (hit - HTLEFT + 1), lParam);
@@ -303,6 +308,7 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
 void RegisterMoveSizeClass() {
   RegisterSystemClass(kMoveSizeClass, 0, MoveSizeProc, sizeof(MoveSize*),
                       LoadCursor(nullptr, IDC_ARROW), nullptr);
+  RegisterCaptionBoxClass();
 }
 
 }  // namespace orv::user

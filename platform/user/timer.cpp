@@ -1,5 +1,8 @@
 // Timers on the session clock. A due timer gives a WM_TIMER when its task looks for messages
 // and has nothing else, as on Win16: at most one per timer, missed ticks are not made up.
+// Window timers run on the system tick of 55 ms (the multimedia timers keep milliseconds).
+#include <algorithm>
+
 #include "platform/kernel/session.h"
 #include "platform/user/display.h"
 #include "platform/user/window_manager.h"
@@ -18,19 +21,19 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
   WindowManager& wm = WM();
   std::lock_guard lock(scheduler.state_mutex());
   if (!hwnd) id = wm.next_timer_id++;  // a timer without a window gets an id of its own
-  DWORD due = orv::Session::Get().clock().Now() + elapse;
+  DWORD due = TimerDueAfter(orv::Session::Get().clock().Now(), elapse);
   for (Timer& timer : wm.timers) {
     if (timer.hwnd == hwnd && timer.id == id) {
       timer.interval = elapse;
       timer.due = due;
       timer.proc = proc;
       scheduler.WakeLocked();
-      return hwnd ? 1 : id;
+      return id;
     }
   }
   wm.timers.push_back(Timer{task, hwnd, id, elapse, due, proc});
   scheduler.WakeLocked();
-  return hwnd ? 1 : id;
+  return id;
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
@@ -42,6 +45,16 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
 }
 
 namespace orv::user {
+
+namespace {
+constexpr DWORD kSystemTick = 55;
+}
+
+DWORD TimerDueAfter(DWORD now, UINT interval) {
+  // The interval is counted in whole ticks (at least one), from the tick that last passed.
+  DWORD ticks = std::max<DWORD>(1, (static_cast<DWORD>(interval) + kSystemTick - 1) / kSystemTick);
+  return (now / kSystemTick + ticks) * kSystemTick;
+}
 
 std::optional<DWORD> NextTimerDue() {
   std::lock_guard lock(Session::Get().scheduler().state_mutex());

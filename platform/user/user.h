@@ -125,6 +125,9 @@ ORV_API BOOL WINAPI PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 ORV_API BOOL WINAPI PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
 ORV_API LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 ORV_API BOOL WINAPI InSendMessage();
+// A message number from 0xC000 for a name, the same in every task and for any case; shared
+// with RegisterClipboardFormat.
+ORV_API UINT WINAPI RegisterWindowMessage(LPCSTR name);
 ORV_API void WINAPI ReplyMessage(LRESULT result);
 ORV_API void WINAPI PostQuitMessage(int exitCode);
 ORV_API void WINAPI WaitMessage();
@@ -198,6 +201,15 @@ ORV_API BOOL WINAPI ExitWindows(DWORD returnCode, UINT reserved);
 // Input.
 ORV_API int WINAPI GetKeyState(int virtualKey);
 ORV_API int WINAPI GetAsyncKeyState(int virtualKey);
+// The 256 key states as of the last message retrieved: 0x80 down, 0x01 toggled.
+ORV_API void WINAPI GetKeyboardState(BYTE* state);
+ORV_API void WINAPI SetKeyboardState(const BYTE* state);
+// Type 0: virtual key to scan code; 1: scan code to virtual key; 2: virtual key to its
+// unshifted character. 0 when there is none.
+ORV_API UINT WINAPI MapVirtualKey(UINT code, UINT type);
+// The key for a character: the virtual key in the low byte, in the high byte 1 for Shift and
+// 2 for Ctrl; 0xFFFF (-1) when no key gives it.
+ORV_API UINT WINAPI VkKeyScan(UINT character);
 ORV_API void WINAPI GetCursorPos(LPPOINT point);
 ORV_API void WINAPI SetCursorPos(int x, int y);
 ORV_API int WINAPI ShowCursor(BOOL show);
@@ -336,6 +348,13 @@ ORV_API BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int res
 // is thrown away (the answer is none).
 ORV_API HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert);
 
+// Accelerators (accelerators.cpp): a table of the module's resources, loaded while the module
+// is. TranslateAccelerator answers nonzero when an entry names the key or character message;
+// it then sent WM_COMMAND (lParam HIWORD 1) to `hwnd`, unless the command is a disabled or
+// grayed item of the window's menu.
+ORV_API HACCEL WINAPI LoadAccelerators(HINSTANCE instance, LPCSTR name);
+ORV_API int WINAPI TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
+
 // Clipboard (clipboard.cpp): one for the session, shared by every task. Data handed to
 // SetClipboardData belongs to the clipboard: global memory for the data formats, the GDI object
 // for CF_BITMAP and CF_PALETTE (and CF_GDIOBJFIRST...LAST); private formats are the owner's to
@@ -360,7 +379,8 @@ ORV_API UINT WINAPI EnumClipboardFormats(UINT format);
 ORV_API int WINAPI CountClipboardFormats();
 ORV_API HWND WINAPI GetClipboardOwner();
 ORV_API HWND WINAPI GetOpenClipboardWindow();
-// Formats from 0xC000, one per name whatever its case.
+// Formats from 0xC000, one per name whatever its case; the numbers are shared with
+// RegisterWindowMessage.
 ORV_API UINT WINAPI RegisterClipboardFormat(LPCSTR name);
 ORV_API int WINAPI GetClipboardFormatName(UINT format, LPSTR buffer, int size);
 ORV_API int WINAPI GetPriorityClipboardFormat(UINT* formats, int count);

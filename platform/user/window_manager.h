@@ -105,6 +105,9 @@ struct Timer {
   TIMERPROC proc;
   bool posted = false;  // a WM_TIMER for it waits in the queue
 };
+// Window timers count system ticks of 55 ms: when a timer of `interval` set or fired at `now`
+// falls due next.
+DWORD TimerDueAfter(DWORD now, UINT interval);
 
 // A task's message queue.
 struct TaskQueue : TaskExtension {

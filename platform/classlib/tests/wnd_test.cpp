@@ -402,7 +402,7 @@ TEST_F(WndTest, RealInputReachesTheHandlers) {
   EXPECT_NE(std::find(probe.log.begin(), probe.log.end(), "OnLButtonUp 0 20 30"), probe.log.end());
   probe.log.clear();
   probe.SetTimer(5, 100);
-  Advance(100);
+  Advance(110);  // two system ticks
   PumpUntilIdle();
   EXPECT_NE(std::find(probe.log.begin(), probe.log.end(), "OnTimer 5"), probe.log.end());
   probe.KillTimer(5);

@@ -35,9 +35,9 @@ TEST_F(BitmapTest, CompatibleBitmapsTakeTheFormatOfWhatTheDcDrawsOn) {
     int bits;
   };
   const Case cases[] = {
-      {"screen", screen, 32},
+      {"screen: its depth", screen, 8},
       {"fresh memory DC: its 1x1 mono bitmap", fresh, 1},
-      {"memory DC holding a colour bitmap", colored, 32},
+      {"memory DC holding a colour bitmap", colored, 8},
       {"memory DC holding a mono bitmap", mono, 1},
   };
   for (const Case& c : cases) {
@@ -53,6 +53,59 @@ TEST_F(BitmapTest, CompatibleBitmapsTakeTheFormatOfWhatTheDcDrawsOn) {
   DeleteDC(mono);
   DeleteObject(color_bitmap);
   DeleteObject(mono_bitmap);
+}
+
+// The screen's bitmaps speak the screen's depth, whatever the engine keeps inside: at the
+// 256-colour default, palette indexes of the system palette.
+TEST_F(BitmapTest, ScreenBitmapsSpeakTheDepthTheScreenReports) {
+  struct Restore {
+    ~Restore() { orv::gdi::SetScreenBitsPerPixel(8); }
+  } restore;
+  const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 255), RGB(0, 0, 0)};
+  struct Case {
+    int bits;
+    int width_bytes;  // of the 4-pixel row
+    std::vector<std::uint8_t> row;
+    int size_palette;
+    bool palette;
+  } cases[] = {
+      {8, 4, {249, 252, 255, 0}, 256, true},
+      {16, 8, {0x00, 0x7C, 0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x00}, 0, false},
+      {24, 12, {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0}, 0, false},
+      {32, 16, {0, 0, 255, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    ASSERT_TRUE(orv::gdi::SetScreenBitsPerPixel(c.bits));
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), c.bits);
+    EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), c.size_palette);
+    EXPECT_EQ((GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0, c.palette);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 2);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(memory, BITSPIXEL), c.bits) << "a memory DC answers for the display";
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    for (int x = 0; x < 4; ++x) SetPixel(memory, x, 0, colors[x]);
+    BITMAP record{};
+    GetObject(bitmap, sizeof record, &record);
+    EXPECT_EQ(record.bmBitsPixel, c.bits);
+    EXPECT_EQ(record.bmPlanes, 1);
+    EXPECT_EQ(record.bmWidthBytes, c.width_bytes);
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(c.width_bytes) * 2, 0xEE);
+    EXPECT_EQ(GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data()), static_cast<LONG>(bits.size()));
+    EXPECT_EQ(std::vector<std::uint8_t>(bits.begin(), bits.begin() + c.width_bytes), c.row);
+    // Written back one pixel on, the colours move with them.
+    std::vector<std::uint8_t> moved(bits.size(), 0);
+    std::copy(c.row.begin(), c.row.end() - c.width_bytes / 4, moved.begin() + c.width_bytes / 4);
+    EXPECT_EQ(SetBitmapBits(bitmap, static_cast<DWORD>(moved.size()), moved.data()), static_cast<LONG>(moved.size()));
+    for (int x = 1; x < 4; ++x) EXPECT_EQ(GetPixel(memory, x, 0), colors[x - 1]) << x;
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+  }
+  EXPECT_FALSE(orv::gdi::SetScreenBitsPerPixel(12));
+  EXPECT_EQ(orv::gdi::ScreenBitsPerPixel(), 32);
 }
 
 TEST_F(BitmapTest, BitsRoundTripInTheLayoutOfTheirDepth) {

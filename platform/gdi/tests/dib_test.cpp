@@ -116,7 +116,7 @@ TEST_F(DibTest, CreateDIBitmapFollowsTheDcFormat) {
   HDC screen = GetDC(nullptr);
   HBITMAP color = CreateDIBitmap(screen, &info.header, CBM_INIT, bits, info.get(), DIB_RGB_COLORS);
   GetObject(color, sizeof record, &record);
-  EXPECT_EQ(record.bmBitsPixel, 32);
+  EXPECT_EQ(record.bmBitsPixel, 8);  // the screen's depth
   SelectObject(fresh, color);
   EXPECT_EQ(GetPixel(fresh, 0, 0), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(fresh, 1, 0), RGB(255, 255, 255));

@@ -48,16 +48,20 @@ TEST_F(CaretTest, ShowsAtOnceAndBlinksOnTheSessionClock) {
   EXPECT_FALSE(Inverted(12, 5));
   EXPECT_FALSE(Inverted(10, 17));
 
+  // The blink runs on the system tick: 530 ms are ten ticks of 55 ms.
   std::vector<bool> phases;
-  for (int i = 0; i < 4; ++i) {
-    Advance(blink);
+  for (DWORD tick = 550; tick <= 4 * 550; tick += 550) {
+    Advance(tick - 1 - GetTickCount());
+    phases.push_back(Inverted(10, 5));
+    Advance(1);
     phases.push_back(Inverted(10, 5));
   }
-  EXPECT_EQ(phases, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(phases, (std::vector<bool>{true, false, false, true, true, false, false, true}));
 
-  SetCaretBlinkTime(100);
+  Advance(30);
+  SetCaretBlinkTime(100);  // at 2230: two ticks from the last one, 2310
   EXPECT_EQ(GetCaretBlinkTime(), 100u);
-  Advance(99);
+  Advance(2309 - GetTickCount());
   EXPECT_TRUE(Inverted(10, 5));
   Advance(1);
   EXPECT_FALSE(Inverted(10, 5));
@@ -160,7 +164,7 @@ TEST_F(CaretTest, PaintingTheOwnerKeepsTheCaretInStep) {
   InvalidateRect(hwnd_, nullptr, TRUE);
   UpdateWindow(hwnd_);
   EXPECT_TRUE(Inverted(0, 0));
-  Advance(GetCaretBlinkTime());
+  Advance(550);  // the blink time in whole ticks
   EXPECT_FALSE(Inverted(0, 0));
   DestroyCaret();
   EXPECT_FALSE(Inverted(0, 0));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "platform/kernel/global.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/present/presenter.h"
 #include "platform/testing/headless_session.h"
+#include "platform/user/controls_styles.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/tests/test_controls.h"
 
@@ -25,6 +28,33 @@ constexpr int kEdit = 11, kRed = 20, kGreen = 21, kBlue = 22, kApply = 12;
 int MulDivRounded(int value, int multiplier, int divisor) {
   return (value * multiplier + divisor / 2) / divisor;
 }
+
+std::vector<std::byte> TemplateBytes(std::initializer_list<int> values) {
+  std::vector<std::byte> bytes;
+  for (int value : values) bytes.push_back(static_cast<std::byte>(value));
+  return bytes;
+}
+
+// Appends little-endian fields and NUL-terminated strings, as a Win16 program filled a template.
+struct TemplateWriter {
+  std::vector<std::byte> bytes;
+  void Byte(int value) { bytes.push_back(static_cast<std::byte>(value)); }
+  void Word(int value) {
+    Byte(value & 0xFF);
+    Byte((value >> 8) & 0xFF);
+  }
+  void Dword(DWORD value) {
+    Word(static_cast<int>(value & 0xFFFF));
+    Word(static_cast<int>(value >> 16));
+  }
+  void String(const char* text) {
+    for (; *text != '\0'; ++text) Byte(static_cast<unsigned char>(*text));
+    Byte(0);
+  }
+  void Rect(int x, int y, int cx, int cy) {
+    for (int value : {x, y, cx, cy}) Word(value);
+  }
+};
 
 // What the dialog procedure saw, and how it answers WM_INITDIALOG.
 struct Seen {
@@ -359,26 +389,22 @@ TEST_F(DialogTest, DamagedTemplatesFailCleanly) {
             -1);
   // A control count beyond what the bytes hold.
   copy[4] = std::byte{0xFF};
-  copy[5] = std::byte{0xFF};
   EXPECT_FALSE(orv::user::ParseDialogTemplate(copy));
 
   // A standard class ordinal that does not exist.
-  std::vector<std::byte> odd =
-      {
-          std::byte{0},    std::byte{0},    std::byte{0}, std::byte{0x80},  // WS_POPUP
-          std::byte{1},    std::byte{0},                                    // one control
-          std::byte{0},    std::byte{0},    std::byte{0}, std::byte{0},    std::byte{10},
-          std::byte{0},    std::byte{10},   std::byte{0}, std::byte{0},    std::byte{0},
-          std::byte{0},  // menu, class, caption
-          std::byte{0},    std::byte{0},    std::byte{0}, std::byte{0},    std::byte{5},
-          std::byte{0},    std::byte{5},    std::byte{0}, std::byte{1},    std::byte{0},  // id
-          std::byte{0},    std::byte{0},    std::byte{0}, std::byte{0x50},                // style
-          std::byte{0xFF}, std::byte{0x86}, std::byte{0},  // class ordinal 0x86
-          std::byte{0},                                    // text
-          std::byte{0},    std::byte{0},                   // no creation data
-      };
+  std::vector<std::byte> odd = TemplateBytes({
+      0x00, 0x00, 0x00, 0x80,                          // WS_POPUP
+      0x01,                                            // one control
+      0, 0, 0, 0, 10, 0, 10, 0,                        // x y cx cy
+      0, 0, 0,                                         // menu, class, caption
+      0, 0, 0, 0, 5, 0, 5, 0, 1, 0,                    // x y cx cy, id
+      0x00, 0x00, 0x00, 0x50,                          // style
+      0x86,                                            // class ordinal 0x86
+      0,                                               // text
+      0,                                               // no creation data
+  });
   EXPECT_FALSE(orv::user::ParseDialogTemplate(odd));
-  odd[32] = std::byte{0x80};  // BUTTON
+  odd[30] = std::byte{0x80};  // BUTTON
   EXPECT_TRUE(orv::user::ParseDialogTemplate(odd));
 
   // Missing templates and classes fail the call.
@@ -386,6 +412,91 @@ TEST_F(DialogTest, DamagedTemplatesFailCleanly) {
   EXPECT_FALSE(CreateDialog(module_, MAKEINTRESOURCE(kMissingClass), nullptr, FormProc));
   EXPECT_EQ(DialogBox(module_, MAKEINTRESOURCE(kMissingClass), nullptr, FormProc), -1);
   EXPECT_EQ(WindowTree(), "");
+}
+
+// A template a program fills in memory byte by byte, in the Windows 3.1 layout: standard
+// classes as one ordinal byte, a class by name, and creation data.
+std::vector<std::byte> BuiltTemplate() {
+  TemplateWriter out;
+  out.Dword(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT);
+  out.Byte(4);  // controls
+  out.Rect(10, 10, 120, 60);
+  out.Byte(0);  // no menu
+  out.Byte(0);  // the dialog class
+  out.String("Built");
+  out.Word(8);
+  out.String("MS Sans Serif");
+  // A control of a standard class, without creation data.
+  auto standard = [&out](int x, int y, int cx, int cy, int id, DWORD style, int ordinal, const char* text) {
+    out.Rect(x, y, cx, cy);
+    out.Word(id);
+    out.Dword(style);
+    out.Byte(ordinal);
+    out.String(text);
+    out.Byte(0);
+  };
+  standard(4, 6, 30, 8, 0xFFFF, WS_CHILD | WS_VISIBLE, 0x82, "&Name:");  // STATIC
+  standard(36, 4, 70, 12, kEdit, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0x81, "typed");  // EDIT
+  standard(10, 40, 40, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80, "OK");  // BUTTON
+  out.Rect(60, 40, 40, 14);
+  out.Word(IDCANCEL);
+  out.Dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  out.String("TestButton");
+  out.String("Cancel");
+  out.Byte(2);  // creation data
+  out.Byte(0x12);
+  out.Byte(0x34);
+  return out.bytes;
+}
+
+TEST_F(DialogTest, TemplatesBuiltInMemoryMakeDialogs) {
+  std::vector<std::byte> bytes = BuiltTemplate();
+  std::optional<orv::user::DialogTemplate> parsed = orv::user::ParseDialogTemplate(bytes);
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(parsed->items.size(), 4u);
+  EXPECT_EQ(parsed->face, "MS Sans Serif");
+  EXPECT_EQ(parsed->items[3].class_name, "TestButton");
+  EXPECT_EQ(parsed->items[3].creation_data, TemplateBytes({0x12, 0x34}));
+
+  HWND dialog = CreateDialogIndirect(module_, bytes.data(), nullptr, FormProc);
+  ASSERT_TRUE(dialog);
+  char text[32];
+  GetWindowText(dialog, text, sizeof text);
+  EXPECT_STREQ(text, "Built");
+  struct Item {
+    int id;
+    const char* class_name;
+    const char* text;
+  } items[] = {{kEdit, "EDIT", "typed"}, {IDOK, "BUTTON", "OK"}, {IDCANCEL, "TestButton", "Cancel"}};
+  for (const Item& item : items) {
+    HWND control = GetDlgItem(dialog, item.id);
+    ASSERT_TRUE(control) << item.id;
+    GetClassName(control, text, sizeof text);
+    EXPECT_STREQ(text, item.class_name);
+    GetWindowText(control, text, sizeof text);
+    EXPECT_STREQ(text, item.text);
+  }
+  RECT expected{36, 4, 106, 16};
+  MapDialogRect(dialog, &expected);
+  RECT edit;
+  GetWindowRect(GetDlgItem(dialog, kEdit), &edit);
+  EXPECT_EQ(edit.right - edit.left, expected.right - expected.left);
+  EXPECT_EQ(edit.bottom - edit.top, expected.bottom - expected.top);
+  DestroyWindow(dialog);
+
+  // The modal one from a block of global memory.
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+  ASSERT_TRUE(block);
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  ScriptedOwner owner;
+  owner.Then([](HWND) { PostPress(VK_RETURN); });
+  EXPECT_EQ(DialogBoxIndirect(module_, block, owner.hwnd(), FormProc), IDOK);
+  EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "unlocked again";
+  // Cut short, the block does not hold a whole template.
+  GlobalReAlloc(block, 40, 0);
+  EXPECT_EQ(DialogBoxIndirect(module_, block, owner.hwnd(), FormProc), -1);
+  GlobalFree(block);
 }
 
 TEST_F(DialogTest, CloseAsksForCancel) {

@@ -257,7 +257,7 @@ TEST_F(EditTest, WordWrapMakesSoftBreaksThatFmtLinesShows) {
   EXPECT_EQ(Text(edit), "aaaa bbbb cccc dddd");
 }
 
-TEST_F(EditTest, TheLimitStopsTypingButNotTheProgram) {
+TEST_F(EditTest, TheLimitStopsTypingAndReplacingButNotSettingTheText) {
   HWND edit = MakeEdit(ES_AUTOHSCROLL);
   SetFocus(edit);
   SendMessage(edit, EM_LIMITTEXT, 5, 0);
@@ -267,13 +267,36 @@ TEST_F(EditTest, TheLimitStopsTypingButNotTheProgram) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), EN_MAXTEXT), 2);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), EN_CHANGE), 5);
 
+  struct Case {
+    const char* text;
+    int start, end;
+    const char* insert;
+    const char* result;
+    bool max_text;
+  } cases[] = {
+      {"ab", 2, 2, "cdefg", "abcde", true},   // cut to what fits
+      {"abcde", 1, 3, "XYZW", "aXYde", true}, // the selection's room counts
+      {"abc", 3, 3, "de", "abcde", false},    // fits exactly
+      {"abcde", 5, 5, "f", "abcde", true},    // full
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.insert);
+    SetWindowText(edit, c.text);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(c.start, c.end));
+    windows_.log.clear();
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(c.insert));
+    EXPECT_EQ(Text(edit), c.result);
+    sent = Notifications();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), EN_MAXTEXT), c.max_text ? 1 : 0);
+  }
+
   SetWindowText(edit, "longer than five");
   EXPECT_EQ(Text(edit), "longer than five");
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0));
   SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("very "));
-  EXPECT_EQ(Text(edit), "very longer than five");
+  EXPECT_EQ(Text(edit), "longer than five");
   Type("x");
-  EXPECT_EQ(Text(edit), "very longer than five");
+  EXPECT_EQ(Text(edit), "longer than five");
 }
 
 TEST_F(EditTest, WithoutAutoScrollTheTextStopsAtTheEdge) {

@@ -230,7 +230,16 @@ TEST_F(IconsTest, ColourIconsFromBitsAndCopies) {
   EXPECT_EQ(surface_.at(6, 5), kGreen);
   EXPECT_TRUE(DestroyIcon(copy));
 
-  EXPECT_FALSE(CreateIcon(lib_, 2, 1, 1, 8, and_bits, xor_bits));  // unsupported depth
+  // At the screen's 8 bits the colours are indexes of the system palette: 252 is blue.
+  const BYTE indexes[] = {252, 0};
+  HICON indexed = CreateIcon(lib_, 2, 1, 1, 8, and_bits, indexes);
+  ASSERT_TRUE(indexed);
+  Paint(kGreen, {0, 0, 20, 20});
+  DrawIcon(dc_, 5, 5, indexed);
+  EXPECT_EQ(surface_.at(5, 5), Rgb(0, 0, 255));
+  EXPECT_EQ(surface_.at(6, 5), kGreen);
+  EXPECT_TRUE(DestroyIcon(indexed));
+  EXPECT_FALSE(CreateIcon(lib_, 2, 1, 1, 3, and_bits, xor_bits));  // no such depth
   EXPECT_FALSE(CreateIcon(lib_, 2, 1, 1, 1, nullptr, xor_bits));
   EXPECT_FALSE(CreateIcon(lib_, 0, 1, 1, 1, and_bits, xor_bits));
 }

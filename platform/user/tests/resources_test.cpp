@@ -31,7 +31,7 @@ TEST_F(ResourcesTest, ColourBitmapKeepsItsPixels) {
   ASSERT_EQ(GetObject(bitmap, sizeof record, &record), static_cast<int>(sizeof record));
   EXPECT_EQ(record.bmWidth, 4);
   EXPECT_EQ(record.bmHeight, 2);
-  EXPECT_EQ(record.bmBitsPixel, 32);
+  EXPECT_EQ(record.bmBitsPixel, 8);  // the screen's depth
   const orv::gfx::Surface& surface = orv::gdi::FindObject<orv::gdi::Bitmap>(bitmap)->surface;
   ASSERT_EQ(surface.format(), orv::gfx::Format::Rgb32);
   // The file is stored bottom-up; the bitmap's first row is the picture's top.

@@ -125,17 +125,18 @@ TEST_F(ScrollTest, AHeldArrowRepeatsOnlyWhileTheMouseStaysOnIt) {
   HWND bar = MakeVertical();
   Press(18, 105);
   EXPECT_EQ(ScrollsTo(parent_).size(), 1u);
-  Advance(249);
+  // The repeat timer counts system ticks: 250 ms wait five ticks (275), then a tick each.
+  Advance(274);
   EXPECT_EQ(ScrollsTo(parent_).size(), 1u);
   Advance(1);
   EXPECT_EQ(ScrollsTo(parent_).size(), 2u);
-  Advance(100);
+  Advance(110);
   EXPECT_EQ(ScrollsTo(parent_).size(), 4u);
   MoveMouse(18, 60);
-  Advance(200);
+  Advance(220);
   EXPECT_EQ(ScrollsTo(parent_).size(), 4u);
   MoveMouse(18, 105);
-  Advance(50);
+  Advance(55);
   EXPECT_EQ(ScrollsTo(parent_).size(), 5u);
   Release(18, 105);
   std::vector<Scrolled> seen = ScrollsTo(parent_);

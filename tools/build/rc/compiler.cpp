@@ -12,6 +12,7 @@
 
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/resource_block.h"
+#include "tools/build/rc/accelerators.h"
 #include "tools/build/rc/bmp.h"
 #include "tools/build/rc/byte_writer.h"
 #include "tools/build/rc/dialog.h"
@@ -70,6 +71,8 @@ const char* TypeWord(std::uint16_t type) {
       return "dialog";
     case resource_type::kMenu:
       return "menu";
+    case resource_type::kAccelerator:
+      return "accelerators";
     default:
       return "data";
   }
@@ -202,6 +205,7 @@ private:
     if (keyword == "data") return Data(at);
     if (keyword == "dialog") return DialogStatement(at);
     if (keyword == "menu") return MenuStatement(at);
+    if (keyword == "accelerators") return AcceleratorsStatement(at);
     if (keyword == "define") return Define(at);
     if (keyword == "include") return Include(at);
     Fail(at, "unknown statement '" + keyword + "'");
@@ -382,14 +386,19 @@ private:
     if (!has_rect) Fail(at, "dialog " + name.Spelling() + " has no 'rect'");
     if (has_caption) dialog.style |= kCaptionStyle;
     if (has_font) dialog.style |= kDialogSetFont;
-    if (dialog.controls.size() > 0xFFFF) Fail(at, "too many controls");
+    if (dialog.controls.size() > 0xFF) Fail(at, "dialog " + name.Spelling() + " has more than 255 controls");
     Add(resource_type::kDialog, std::move(name), EncodeDialog(dialog), at);
   }
 
   DialogControl Control() {
     DialogControl control;
     if (Peek().kind == Kind::String) {
+      Location at = Here();
       control.window_class = {std::nullopt, Next().text};
+      // A first byte with the top bit set would read as a standard class's ordinal.
+      if (control.window_class.name.empty() ||
+          static_cast<unsigned char>(control.window_class.name[0]) >= 0x80)
+        Fail(at, "a control class name must start with a character below 0x80");
     } else if (Peek().kind == Kind::Word) {
       std::string word = Next().text;
       auto ordinal = StandardClassOrdinal(word);
@@ -444,6 +453,22 @@ private:
     return items;
   }
 
+  // Flag words in any order, each adding its bits.
+  template <class T, std::size_t N>
+  T FlagWords(const std::pair<const char*, T> (&words)[N]) {
+    T flags = 0;
+    for (bool found = true; found;) {
+      found = false;
+      for (const auto& [word, flag] : words) {
+        if (TakeWord(word)) {
+          flags = static_cast<T>(flags | flag);
+          found = true;
+        }
+      }
+    }
+    return flags;
+  }
+
   std::uint16_t MenuFlags() {
     static const std::pair<const char*, std::uint16_t> kFlags[] = {
         {"grayed", menu_flag::kGrayed},
@@ -453,17 +478,51 @@ private:
         {"menubarbreak", menu_flag::kMenuBarBreak},
         {"help", menu_flag::kHelp},
     };
-    std::uint16_t flags = 0;
-    for (bool found = true; found;) {
-      found = false;
-      for (const auto& [word, flag] : kFlags) {
-        if (TakeWord(word)) {
-          flags |= flag;
-          found = true;
-        }
+    return FlagWords(kFlags);
+  }
+
+  // `key KEY ID [virtkey] [shift] [control] [alt] [noinvert]`: KEY is a string of one
+  // character ("a", "^C" for Ctrl+C) or, with virtkey, a virtual key (a value or one letter).
+  void AcceleratorsStatement(const Location& at) {
+    Key name = Name("accelerator table name");
+    Expect(Kind::Open, "'{'");
+    std::vector<Accelerator> table;
+    while (Peek().kind != Kind::Close) {
+      Location key_at = Here();
+      if (!TakeWord("key")) Expected("'key' or '}'");
+      Accelerator accelerator;
+      std::optional<std::string> text;
+      if (Peek().kind == Kind::String) {
+        text = Next().text;
+      } else {
+        accelerator.key = static_cast<std::uint16_t>(Ranged("virtual key", 1, 0xFF));
       }
+      accelerator.id = static_cast<std::uint16_t>(Ranged("command id", 0, 0xFFFF));
+      accelerator.flags = AcceleratorFlags();
+      bool virtkey = (accelerator.flags & accelerator_flag::kVirtKey) != 0;
+      if (text) {
+        std::optional<std::uint16_t> key = AcceleratorKey(*text, virtkey);
+        if (!key) Fail(key_at, "the key \"" + *text + "\" is not one character or ^ and a letter");
+        accelerator.key = *key;
+      } else if (!virtkey) {
+        Fail(key_at, "a key given by number needs 'virtkey'");
+      }
+      if (!virtkey && (accelerator.flags & (accelerator_flag::kShift | accelerator_flag::kControl)) != 0)
+        Fail(key_at, "'shift' and 'control' apply to virtual keys only");
+      table.push_back(accelerator);
     }
-    return flags;
+    Next();
+    if (table.empty()) Fail(at, "an accelerator table without keys");
+    Add(resource_type::kAccelerator, std::move(name), EncodeAccelerators(table), at);
+  }
+
+  std::uint8_t AcceleratorFlags() {
+    static const std::pair<const char*, std::uint8_t> kFlags[] = {
+        {"virtkey", accelerator_flag::kVirtKey}, {"noinvert", accelerator_flag::kNoInvert},
+        {"shift", accelerator_flag::kShift},     {"control", accelerator_flag::kControl},
+        {"alt", accelerator_flag::kAlt},
+    };
+    return FlagWords(kFlags);
   }
 
   void Define(const Location& at) {

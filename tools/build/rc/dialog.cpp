@@ -34,10 +34,10 @@ std::optional<std::uint16_t> StandardClassOrdinal(const std::string& name) {
 std::vector<std::byte> EncodeDialog(const Dialog& dialog) {
   ByteWriter out;
   out.U32(dialog.style);
-  out.U16(static_cast<std::uint32_t>(dialog.controls.size()));
+  out.U8(static_cast<std::uint32_t>(dialog.controls.size()));
   PutRect(out, dialog.x, dialog.y, dialog.cx, dialog.cy);
   PutNameOrOrdinal(out, dialog.menu);
-  PutNameOrOrdinal(out, dialog.window_class);
+  out.String(dialog.window_class.name);
   out.String(dialog.caption);
   if (dialog.style & kDialogSetFont) {
     out.U16(dialog.point_size);
@@ -47,9 +47,14 @@ std::vector<std::byte> EncodeDialog(const Dialog& dialog) {
     PutRect(out, control.x, control.y, control.cx, control.cy);
     out.U16(control.id);
     out.U32(control.style);
-    PutNameOrOrdinal(out, control.window_class);
+    // A standard class is its ordinal byte alone.
+    if (control.window_class.ordinal) {
+      out.U8(*control.window_class.ordinal);
+    } else {
+      out.String(control.window_class.name);
+    }
     PutNameOrOrdinal(out, control.text);
-    out.U16(0);  // no creation data
+    out.U8(0);  // no creation data
   }
   return out.Take();
 }

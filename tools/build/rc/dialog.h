@@ -1,4 +1,5 @@
-// Dialog templates, in the layout docs/resource-scripts.md gives for the USER layer.
+// Dialog templates, in the Windows 3.1 layout that docs/resource-scripts.md gives for the USER
+// layer.
 #pragma once
 
 #include <cstddef>
@@ -29,11 +30,11 @@ struct Dialog {
   std::uint32_t style = 0;
   std::int16_t x = 0, y = 0, cx = 0, cy = 0;
   NameOrOrdinal menu;
-  NameOrOrdinal window_class;
+  NameOrOrdinal window_class;  // a name only
   std::string caption;
   std::uint16_t point_size = 0;  // with the face, written when the style has DS_SETFONT
   std::string face;
-  std::vector<DialogControl> controls;
+  std::vector<DialogControl> controls;  // at most 255
 };
 
 // The ordinal of a standard control class ("BUTTON" 0x80 ... "COMBOBOX" 0x85), case-insensitive.

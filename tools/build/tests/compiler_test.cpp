@@ -180,7 +180,7 @@ TEST_F(CompilerTest, DialogTemplateLayout) {
       "dialog Plain { rect 0 0 1 1 style WS_POPUP class \"PLAIN\" menu MainMenu }\n");
   std::string expected =
       ("\x40\x00\xC8\x80"
-       "\x02\x00"
+       "\x02"
        "\x0A\x00\x14\x00\xC8\x00\x78\x00"
        "\xFF\xC8\x00"
        "\x00"
@@ -190,19 +190,19 @@ TEST_F(CompilerTest, DialogTemplateLayout) {
        "\x01\x00\x02\x00\x32\x00\x0E\x00"
        "\x01\x00"
        "\x01\x00\x01\x50"
-       "\xFF\x80\x00"
+       "\x80"
        "OK\0"
-       "\x00\x00"
+       "\x00"
        "\xFF\xFF\x00\x00\x00\x00\x00\x00"
        "\xFF\xFF"
        "\x00\x00\x00\x40"
        "MyClass\0"
        "\xFF\x4C\x04"
-       "\x00\x00"s);
+       "\x00"s);
   EXPECT_EQ(Get({type::kDialog, {}}, {100, {}}), expected);
   std::string plain =
       "\x00\x00\x00\x80"
-      "\x00\x00"
+      "\x00"
       "\x00\x00\x00\x00\x01\x00\x01\x00"
       "MAINMENU\0"
       "PLAIN\0"
@@ -238,6 +238,22 @@ TEST_F(CompilerTest, MenuTemplateLayout) {
        "\x81\x40\x84\x03"
        "&Help\0"s);
   EXPECT_EQ(Get({type::kMenu, {}}, {200, {}}), expected);
+}
+
+TEST_F(CompilerTest, AcceleratorTableLayout) {
+  Compile(
+      "accelerators Main {\n"
+      "  key \"^O\" 101\n"
+      "  key \"h\" 900 alt\n"
+      "  key VK_F1 0x384 virtkey\n"
+      "  key \"x\" 102 virtkey control shift noinvert\n"
+      "}\n");
+  std::string expected =
+      ("\x00\x0F\x00\x65\x00"
+       "\x10h\x00\x84\x03"
+       "\x01\x70\x00\x84\x03"
+       "\x8FX\x00\x66\x00"s);
+  EXPECT_EQ(Get({type::kAccelerator, {}}, {0, "MAIN"}), expected);
 }
 
 TEST_F(CompilerTest, FaultsNameTheScriptLine) {
@@ -277,8 +293,24 @@ TEST_F(CompilerTest, FaultsNameTheScriptLine) {
       {"dialog 1 {\n rect 0 0 1 1\n control BUTTON \"x\" IDC_NONE 0 0 1 1 }",
        "test.rc:3: error: 'IDC_NONE' is not defined"},
       {"dialog 1 { rect 0 0 1 1 title \"x\" }", "test.rc:1: error: expected 'rect', 'caption'"},
+      {"dialog 1 { rect 0 0 1 1\n control \"\xC3\x89\" \"clair\" \"\" 1 0 0 1 1 }",
+       "test.rc:2: error: a control class name must start with a character below 0x80"},
+      {"dialog 1 { rect 0 0 1 1\n" + [] {
+         std::string controls;
+         for (int i = 0; i < 256; ++i) controls += " control BUTTON \"\" 1 0 0 1 1\n";
+         return controls;
+       }() + "}",
+       "test.rc:1: error: dialog 1 has more than 255 controls"},
       {"menu 1 {\n popup \"x\" {\n }\n}", "test.rc:2: error: a menu or popup without items"},
       {"menu 1 { item \"x\" }", "test.rc:1: error: expected menu item id, found '}'"},
+      {"accelerators 1 {\n}", "test.rc:1: error: an accelerator table without keys"},
+      {"accelerators 1 { key \"ab\" 1 }",
+       "test.rc:1: error: the key \"ab\" is not one character or ^ and a letter"},
+      {"accelerators 1 { key \"^1\" 1 }", "test.rc:1: error: the key \"^1\" is not one"},
+      {"accelerators 1 { key 65 1 }", "test.rc:1: error: a key given by number needs 'virtkey'"},
+      {"accelerators 1 {\n key \"a\" 1 control }",
+       "test.rc:2: error: 'shift' and 'control' apply to virtual keys only"},
+      {"accelerators 1 { key VK_F1 1 virtkey item }", "test.rc:1: error: expected 'key' or '}'"},
       {"cursor 1 \"a.cur\" hotspot 1 1", "test.rc:1: error: hotspot applies to BMP files only"},
       {"cursor 1 \"a.bmp\" hotspot 2 0",
        "test.rc:1: error: a.bmp: hot spot outside the 2 x 2 picture"},
