@@ -5,6 +5,7 @@
 
 #include "config/orvcfg.h"
 #include "platform/kernel/task.h"
+#include "platform/user/display.h"
 
 namespace orv::shelltest {
 
@@ -80,8 +81,19 @@ RECT ShellTest::WindowRect(HWND hwnd) const {
 
 void ShellTest::ClickWindow(HWND hwnd) {
   RECT rect = WindowRect(hwnd);
-  Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  PumpUntilIdle();
+  const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+  MoveMouse(x, y);
+  // The press and the release each in their turn: a press that activates a window of another
+  // task must be handled before the release comes.
+  for (auto kind : {present::InputEvent::Kind::ButtonDown, present::InputEvent::Kind::ButtonUp}) {
+    present::InputEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.button = present::InputEvent::kLeft;
+    user::PostInput(event);
+    PumpUntilIdle();
+  }
 }
 
 int ShellTest::ReadByte(const char* key) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "config/orvcfg.h"
 #include "platform/user/message_box.h"
 #include "shell/tests/shell_fixture.h"
@@ -84,6 +86,18 @@ TEST_F(StartupTest, ClickingOffEndsTheSessionWithTheStateStored) {
   EXPECT_EQ(Starting(journal().lines, "TV Off").size() >= 1, true);
   EXPECT_EQ(ReadByte("\\users\\default\\orv\\shell\\launchbar"), 0);
   EXPECT_NE(home_.ReadFile("ORV\\ORVCFG.DAT").find("launchbar"), std::string::npos);
+}
+
+TEST_F(StartupTest, TheBarShowsItsFacesAndTheRedFocusFrame) {
+  for (const char* key : {"tv", "cd", "radio"}) AddModule(key);
+  ASSERT_GE(StartShell().value(), 32);
+  std::vector<HWND> row = ButtonWindows();
+  ASSERT_EQ(row.size(), 5u);
+  // The Off button has the focus: six red frames inside its edge.
+  RECT off = WindowRect(row[0]);
+  for (int inset = 0; inset < 6; ++inset) EXPECT_EQ(PixelAt(off.left + inset, off.top + 40), gfx::Rgb(255, 0, 0)) << inset;
+  EXPECT_NE(PixelAt(off.left + 6, off.top + 40), gfx::Rgb(255, 0, 0));
+  if (const char* shot = std::getenv("ORV_SHELL_SHOT")) Screenshot(shot);
 }
 
 }  // namespace
