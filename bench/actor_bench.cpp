@@ -5,11 +5,9 @@
 //   moving the highlight one element on   goal: within a quarter of it (two elements redrawn)
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_session.h"
+#include "bench/screen_copy.h"
 #include "orvactor/tests/showcase.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
 
 namespace {
 
@@ -33,13 +31,7 @@ void Pump() {
 // A session with the shell's stand-in showing a picture and the panel shown over it.
 class Scene {
 public:
-  Scene() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("BENCH");
-    orv::user::StartDisplay(kScreenWidth, kScreenHeight, orv::present::CreateHeadlessPresenter());
+  Scene() : session_(kScreenWidth, kScreenHeight) {
     shell_ = new orv::showcase::ShellStandIn;
     shell_->ShowPicture(1);
     actor = orv::showcase::BuildPanel(&module_);
@@ -51,27 +43,18 @@ public:
     actor->DESTROY();
     delete shell_;
     Pump();
-    orv::Session::End();
   }
   CActor* actor = nullptr;
 
 private:
-  orv::testing::TempHome home_;
+  orv::bench::BenchSession session_;
   QuietModule module_;
   orv::showcase::ShellStandIn* shell_ = nullptr;
 };
 
 void BM_FullScreenCopy(benchmark::State& state) {
   Scene scene;
-  HDC screen = GetDC(HWND());
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bits = CreateCompatibleBitmap(screen, kScreenWidth, kScreenHeight);
-  HGDIOBJ old = SelectObject(memory, bits);
-  for (auto _ : state) BitBlt(memory, 0, 0, kScreenWidth, kScreenHeight, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bits);
-  DeleteDC(memory);
-  ReleaseDC(HWND(), screen);
+  CopyFullScreen(state, kScreenWidth, kScreenHeight);
 }
 BENCHMARK(BM_FullScreenCopy);
 

@@ -16,23 +16,36 @@ struct Faces {
   const char* down;
 };
 
+// The faces of each type, and for the mute and play buttons those of state 1.
+struct TypeFaces {
+  WORD type;
+  Faces faces;
+  Faces alternate;
+};
+// clang-format off
+constexpr TypeFaces kTypeFaces[] = {
+  {BMPBUTTON_MINUS, {"BMINS_U", "BMINS_D"}, {}},
+  {BMPBUTTON_MUTE, {"BMUTE0_U", "BMUTE0_D"}, {"BMUTE1_U", "BMUTE1_D"}},
+  {BMPBUTTON_PLUS, {"BPLUS_U", "BPLUS_D"}, {}},
+  {BMPBUTTON_DOWN, {"BDN_U", "BDN_D"}, {}},
+  {BMPBUTTON_UP, {"BUP_U", "BUP_D"}, {}},
+  {BMPBUTTON_REWIND, {"BRWD_U", "BRWD_D"}, {}},
+  {BMPBUTTON_FAST_REWIND, {"BFRWD_U", "BFRWD_D"}, {}},
+  {BMPBUTTON_FAST_FORWARD, {"BFFWD_U", "BFFWD_D"}, {}},
+  {BMPBUTTON_PLAY, {"BPLAY_U", "BPLAY_D"}, {"BPAUS_U", "BPAUS_D"}},
+  {BMPBUTTON_STOP, {"BSTOP_U", "BSTOP_D"}, {}},
+  {BMPBUTTON_PAUSE, {"BPAUS_U", "BPAUS_D"}, {}},
+};
+// clang-format on
+// Forward's faces, and those of every type without its own (the plain windows among them).
+constexpr Faces kDefaultFaces{"BFFD_U", "BFFD_D"};
+
 Faces FacesOf(WORD type, WORD state) {
-  switch (type) {
-    case BMPBUTTON_MINUS: return {"BMINS_U", "BMINS_D"};
-    case BMPBUTTON_MUTE:
-      return state != 0 ? Faces{"BMUTE1_U", "BMUTE1_D"} : Faces{"BMUTE0_U", "BMUTE0_D"};
-    case BMPBUTTON_PLUS: return {"BPLUS_U", "BPLUS_D"};
-    case BMPBUTTON_DOWN: return {"BDN_U", "BDN_D"};
-    case BMPBUTTON_UP: return {"BUP_U", "BUP_D"};
-    case BMPBUTTON_REWIND: return {"BRWD_U", "BRWD_D"};
-    case BMPBUTTON_FAST_REWIND: return {"BFRWD_U", "BFRWD_D"};
-    case BMPBUTTON_FAST_FORWARD: return {"BFFWD_U", "BFFWD_D"};
-    case BMPBUTTON_PLAY:
-      return state != 0 ? Faces{"BPAUS_U", "BPAUS_D"} : Faces{"BPLAY_U", "BPLAY_D"};
-    case BMPBUTTON_STOP: return {"BSTOP_U", "BSTOP_D"};
-    case BMPBUTTON_PAUSE: return {"BPAUS_U", "BPAUS_D"};
-    default: return {"BFFD_U", "BFFD_D"};
+  for (const TypeFaces& entry : kTypeFaces) {
+    if (entry.type != type) continue;
+    return state != 0 && entry.alternate.up != nullptr ? entry.alternate : entry.faces;
   }
+  return kDefaultFaces;
 }
 
 // The handle of a window the call may end, for a check after it.
@@ -240,8 +253,8 @@ void CBMPButton::OnPaint() {
     dc->LineTo(client.right, client.top);
     dc->SelectObject(old);
   } else {
-    orv::winactor::DrawSunkenFrame(dc, CRect(client.left, client.top, client.right - 1,
-                                             client.bottom - 1));
+    orv::winactor::DrawSunkenFrame(
+        dc, CRect(client.left, client.top, client.right - 1, client.bottom - 1));
   }
   ReleaseDC(dc);
 }

@@ -25,9 +25,9 @@ enum : WORD {
   BMPBUTTON_FORWARD = 7,
   BMPBUTTON_FAST_REWIND = 8,
   BMPBUTTON_FAST_FORWARD = 9,
-  BMPBUTTON_PLAY = 10,  // the pause faces when the state is 1
-  BMPBUTTON_LINE = 11,  // a plain window that draws a black line
-  BMPBUTTON_FIELD = 12, // a plain window that draws a sunken frame
+  BMPBUTTON_PLAY = 10,   // the pause faces when the state is 1
+  BMPBUTTON_LINE = 11,   // a plain window that draws a black line
+  BMPBUTTON_FIELD = 12,  // a plain window that draws a sunken frame
   BMPBUTTON_STOP = 13,
   BMPBUTTON_PAUSE = 14,
 };

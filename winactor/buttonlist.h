@@ -18,8 +18,8 @@ public:
   int FindButton(WORD id) const;
   // A new button in the next slot, created and placed: 1. A button that fails is deleted again
   // (the creation's result); with 20 buttons nothing happens (0).
-  WORD AddCButton(LPCSTR caption, const CRect* pos, CWnd* parent, WORD type, WORD id,
-                  WORD corner, HINSTANCE hInstance, WORD delay1, WORD delay2);
+  WORD AddCButton(LPCSTR caption, const CRect* pos, CWnd* parent, WORD type, WORD id, WORD corner,
+                  HINSTANCE hInstance, WORD delay1, WORD delay2);
   // Deletes the button; the later ones move down a slot. 2 for an unknown id, else 0.
   WORD RemoveButton(WORD id);
   // The button's operation: 0, or -1 for an unknown id (GetButtonText: the length, 0).

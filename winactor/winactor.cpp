@@ -35,8 +35,8 @@ END_MESSAGE_MAP()
 
 CWinActor::~CWinActor() = default;
 
-BOOL CWinActor::Create(LPCSTR title, int x, int y, int cx, int cy, CWnd* parent,
-                       BOOL buttonsOnTop, WORD barHeight, WORD minWidth) {
+BOOL CWinActor::Create(LPCSTR title, int x, int y, int cx, int cy, CWnd* parent, BOOL buttonsOnTop,
+                       WORD barHeight, WORD minWidth) {
   m_bButtonsOnTop = buttonsOnTop ? 1 : 0;
   m_wBarHeight = barHeight;
   m_wMinWidth = minWidth;
@@ -79,8 +79,8 @@ void CWinActor::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
   CWnd::OnGetMinMaxInfo(lpMMI);
   // In 16 bits, as the window's sizes are.
   const auto width = static_cast<std::int16_t>(m_wMinWidth);
-  const auto height = static_cast<std::int16_t>(
-      static_cast<std::int16_t>(width * 3 - 42) / 4 + m_wBarHeight + 14);
+  const auto height =
+      static_cast<std::int16_t>(static_cast<std::int16_t>(width * 3 - 42) / 4 + m_wBarHeight + 14);
   lpMMI->ptMinTrackSize = {width, height};
   if (ConfigIsOne("\\hardware\\devices\\common\\tvout") &&
       ConfigIsOne("\\hardware\\devices\\common\\tvscan")) {

@@ -25,8 +25,8 @@ public:
               WORD barHeight, WORD minWidth);
 
   // The button list's operations on this window's buttons.
-  WORD AddCButton(LPCSTR caption, const CRect* pos, CWnd* parent, WORD type, WORD id,
-                  WORD corner, HINSTANCE hInstance, WORD delay1, WORD delay2);
+  WORD AddCButton(LPCSTR caption, const CRect* pos, CWnd* parent, WORD type, WORD id, WORD corner,
+                  HINSTANCE hInstance, WORD delay1, WORD delay2);
   WORD RemoveButton(WORD id) { return m_buttons.RemoveButton(id); }
   int SetButtonPos(WORD id, int x, int y, int cx, int cy) {
     return m_buttons.SetButtonPos(id, x, y, cx, cy);

@@ -78,13 +78,15 @@ void DrawSymbol(Canvas& canvas, std::string_view base, const Box& box) {
   if (base == "BPAUS") return Fill(canvas, symbol::Pause(box), kSymbol);
   if (base == "BSTOP") return Fill(canvas, symbol::Stop(box.Inset(1, 1)), kStop);
   if (base == "BMUTE0" || base == "BMUTE1") {
-    const Box speaker{box.left - 6, box.top, box.left + 6, box.bottom};
+    const Point centre = box.centre();
+    // The waves share the speaker's square.
+    const Box speaker{centre.x - 13, centre.y - 9, centre.x + 5, centre.y + 9};
     Fill(canvas, symbol::Speaker(speaker), kSymbol);
-    const Box right{box.left + 8, box.top + 1, box.right + 6, box.bottom - 1};
     if (base == "BMUTE0") {
-      Fill(canvas, symbol::SpeakerWaves(right, 1.6, 2), kSymbol);
+      Fill(canvas, symbol::SpeakerWaves(speaker, 1.6, 3), kSymbol);
     } else {
-      Fill(canvas, symbol::Cross(right.Inset(2, 1), 2.0), kStop);
+      Fill(canvas, symbol::Cross({centre.x + 1, centre.y - 5, centre.x + 11, centre.y + 5}, 2.2),
+           kStop);
     }
     return;
   }

@@ -21,21 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::art;
 
-bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool& changed,
-           bool always = false) {
-  switch (WriteFileIfChanged(path, bytes, always)) {
-    case Written::kUnchanged:
-      return true;
-    case Written::kWritten:
-      changed = true;
-      return true;
-    case Written::kFailed:
-      break;
-  }
-  std::fprintf(stderr, "orvart_buttons: cannot write %s\n", path.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,11 +42,13 @@ int main(int argc, char** argv) {
         "# edit.\n";
     for (const buttons::Face& face : buttons::Faces()) {
       const std::string file = std::string(face.name) + ".bmp";
-      if (!Write(folder / file, EncodeBmp(buttons::DrawFace(face)), changed)) return 1;
+      if (!WriteOutput("orvart_buttons", folder / file, EncodeBmp(buttons::DrawFace(face)),
+                       changed))
+        return 1;
       script += "bitmap " + std::string(face.name) + " \"" + file + "\"\n";
     }
-    if (!Write(folder / "buttons.rc", std::vector<std::uint8_t>(script.begin(), script.end()),
-               changed, changed)) {
+    if (!WriteOutput("orvart_buttons", folder / "buttons.rc",
+                     std::vector<std::uint8_t>(script.begin(), script.end()), changed, changed)) {
       return 1;
     }
   } catch (const std::exception& failure) {

@@ -23,22 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::art;
 
-// Writes a file that changed (or any file when `always`); notes in `changed` that it did.
-bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool& changed,
-           bool always = false) {
-  switch (WriteFileIfChanged(path, bytes, always)) {
-    case Written::kUnchanged:
-      return true;
-    case Written::kWritten:
-      changed = true;
-      return true;
-    case Written::kFailed:
-      break;
-  }
-  std::fprintf(stderr, "orvart: cannot write %s\n", path.c_str());
-  return false;
-}
-
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
@@ -64,15 +48,17 @@ int main(int argc, char** argv) {
         "# not edit.\n";
     for (const actor::Entry& entry : actor::Catalogue()) {
       const std::string file = "b" + std::to_string(entry.id) + ".bmp";
-      if (!Write(folder / file, EncodeBmp(actor::DrawEntry(entry)), changed)) return 1;
+      if (!WriteOutput("orvart", folder / file, EncodeBmp(actor::DrawEntry(entry)), changed))
+        return 1;
       script += "bitmap " + std::to_string(entry.id) + " \"" + file + "\"\n";
     }
     const actor::CursorEntry& cursor = actor::DragCursor();
     const std::string file = "c" + std::to_string(cursor.id) + ".bmp";
-    if (!Write(folder / file, EncodeBmp(actor::DrawDragCursor()), changed)) return 1;
+    if (!WriteOutput("orvart", folder / file, EncodeBmp(actor::DrawDragCursor()), changed))
+      return 1;
     script += "cursor " + std::to_string(cursor.id) + " \"" + file + "\" hotspot " +
               std::to_string(cursor.hot_x) + " " + std::to_string(cursor.hot_y) + "\n";
-    if (!Write(folder / "orvactor.rc", Bytes(script), changed, changed)) return 1;
+    if (!WriteOutput("orvart", folder / "orvactor.rc", Bytes(script), changed, changed)) return 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "orvart: %s\n", failure.what());
     return 1;

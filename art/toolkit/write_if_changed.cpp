@@ -1,5 +1,6 @@
 #include "art/toolkit/write_if_changed.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +21,21 @@ Written WriteFileIfChanged(const std::filesystem::path& path,
   dos::AtomicFile file(path);
   return file.Write(bytes.data(), bytes.size()) && file.Commit() ? Written::kWritten
                                                                  : Written::kFailed;
+}
+
+bool WriteOutput(const char* program, const std::filesystem::path& path,
+                 const std::vector<std::uint8_t>& bytes, bool& changed, bool always) {
+  switch (WriteFileIfChanged(path, bytes, always)) {
+    case Written::kUnchanged:
+      return true;
+    case Written::kWritten:
+      changed = true;
+      return true;
+    case Written::kFailed:
+      break;
+  }
+  std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+  return false;
 }
 
 }  // namespace orv::art

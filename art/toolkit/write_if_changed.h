@@ -13,4 +13,9 @@ enum class Written { kUnchanged, kWritten, kFailed };
 Written WriteFileIfChanged(const std::filesystem::path& path,
                            const std::vector<std::uint8_t>& bytes, bool always = false);
 
+// A generator's output file, written as above: a file that was written sets `changed`; a failure
+// is told on stderr under the program's name, and the answer is false.
+bool WriteOutput(const char* program, const std::filesystem::path& path,
+                 const std::vector<std::uint8_t>& bytes, bool& changed, bool always = false);
+
 }  // namespace orv::art

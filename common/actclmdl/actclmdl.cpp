@@ -2,7 +2,6 @@
 
 #include "common/mediamdl/mediamdl.h"
 #include "devmgr/device/device.h"
-#include "orvactor/actor/actor.h"
 
 IMPLEMENT_DYNAMIC(CActorColour, CActorMdl)
 
@@ -21,27 +20,17 @@ constexpr WORD kFocus = 5;
 }  // namespace
 
 CActorColour::CActorColour(CMediaMdl* pMediaMdl) : CActorMdl(pMediaMdl) {
-  if (m_pActor == nullptr || pMediaMdl == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, kControllerStyle);
+  if (pMediaMdl == nullptr) return;
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, kControllerStyle, &m_pController);
   if (pMediaMdl->m_bFrame) {
-    m_pActor->ADD(MDL_ID_GLUE, ACTOR_TYPE_GLUE, 0);
-    m_pActor->ADD(MDL_ID_FRAME, ACTOR_TYPE_FRAME, kFrameStyle);
-    m_pGlue = m_pActor->GETELEMENT(MDL_ID_GLUE);
-    m_pFrame = m_pActor->GETELEMENT(MDL_ID_FRAME);
+    AddElement(MDL_ID_GLUE, ACTOR_TYPE_GLUE, 0, &m_pGlue);
+    AddElement(MDL_ID_FRAME, ACTOR_TYPE_FRAME, kFrameStyle, &m_pFrame);
   }
-  m_pActor->ADD(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, pMediaMdl->m_wSelectorStyle);
-  m_pActor->ADD(MDL_ID_PICTURE_LEVEL, ACTOR_TYPE_SATPICTURE, 0);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pSelector = m_pActor->GETELEMENT(MDL_ID_SELECTOR);
-  m_pLevel = m_pActor->GETELEMENT(MDL_ID_PICTURE_LEVEL);
+  AddElement(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, pMediaMdl->m_wSelectorStyle, &m_pSelector);
+  AddElement(MDL_ID_PICTURE_LEVEL, ACTOR_TYPE_SATPICTURE, 0, &m_pLevel);
 }
 
-WORD CActorColour::Create() {
-  if (CActorMdl::Create() != 0) return 2;
-  ShowVolume();
-  if (m_pActor != nullptr) m_pActor->SETELEMENTFOCUS(MDL_ID_PICTURE_LEVEL);
-  return 0;
-}
+WORD CActorColour::Create() { return CreateWithLevel(MDL_ID_PICTURE_LEVEL); }
 
 void CActorColour::OnLaunchBar() {}
 
@@ -51,18 +40,13 @@ DWORD CActorColour::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data
     case MDL_ID_PICTURE_LEVEL:
       return OnLevel(code, data);
     case MDL_ID_CONTROLLER:
-      if (code == ACTOR_EVENT_ESCAPE) return HideClick();
-      if (code == ACTOR_EVENT_NEXT) return ReturnToSimple();
-      break;
+      return ControllerEvent(code);
     case MDL_ID_SELECTOR:
-      if (m_pMediaMdl == nullptr) return 2;
-      if (code == MDL_SELECT_SOUND) return m_pMediaMdl->CreateSoundActor();
-      if (code == MDL_SELECT_SCAN) return m_pMediaMdl->CreateScanActor();
-      return 0;
+      return SelectPanel(code, {{MDL_SELECT_SOUND, &CMediaMdl::CreateSoundActor},
+                                {MDL_SELECT_SCAN, &CMediaMdl::CreateScanActor}});
     default:
-      break;
+      return Unhandled(code);
   }
-  return Unhandled(code);
 }
 
 DWORD CActorColour::OnLevel(WORD code, DWORD_PTR data) {

@@ -1,7 +1,7 @@
 #include "common/actormdl/actormdl.h"
 
 #include "common/mediamdl/mediamdl.h"
-#include "devmgr/device/device.h"
+#include "devmgr/devmgr/devmgr.h"
 #include "orvactor/actor/actor.h"
 #include "orvactor/element/framed_display.h"
 #include "orvactor/element/level.h"
@@ -14,20 +14,6 @@ IMPLEMENT_DYNAMIC(CActorMdl, CObject)
 namespace {
 
 constexpr WORD kLevelModeVolume = 2;
-
-// Every message waiting in the task's queue, dispatched. A quit request stays for the loop
-// that owns it.
-void DispatchPending() {
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
 
 }  // namespace
 
@@ -110,7 +96,7 @@ DWORD CActorMdl::Callback(CObject*, WORD, WORD code, DWORD_PTR) {
       NotifyChange(OV_ACTORCHANGING);
       if (!Alive(life) || m_pActor == nullptr) break;
       m_pActor->HIDE();
-      DispatchPending();
+      orv::devmgr::PumpMessages();
       // The module may have ended the panel meanwhile.
       if (!Alive(life) || m_pActor == nullptr) break;
       m_pActor->SHOW();
@@ -146,6 +132,34 @@ BOOL CActorMdl::BeginEvent(CObject* sender, WORD id, WORD code, DWORD_PTR data) 
 DWORD CActorMdl::Unhandled(WORD code) {
   if (code == ACTOR_EVENT_ESCAPE) HideClick();
   return 2;
+}
+
+DWORD CActorMdl::ControllerEvent(WORD code) {
+  if (code == ACTOR_EVENT_ESCAPE) return HideClick();
+  if (code == ACTOR_EVENT_NEXT) return ReturnToSimple();
+  return Unhandled(code);
+}
+
+WORD CActorMdl::SelectPanel(WORD code, std::initializer_list<PanelChoice> choices) {
+  if (m_pMediaMdl == nullptr) return 2;
+  for (const PanelChoice& choice : choices) {
+    if (choice.code == code) return (m_pMediaMdl->*choice.create)();
+  }
+  return 0;
+}
+
+void CActorMdl::AddElement(WORD id, WORD type, WORD style, CActorElement** keep) {
+  if (m_pActor == nullptr) return;
+  m_pActor->ADD(id, type, style);
+  if (keep != nullptr) *keep = m_pActor->GETELEMENT(id);
+}
+
+WORD CActorMdl::CreateWithLevel(WORD levelId) {
+  if (CActorMdl::Create() != 0) return 2;
+  if (CActorSat* level = Level()) level->SetRange(0, 0xFFFF);
+  ShowVolume();
+  if (m_pActor != nullptr) m_pActor->SETELEMENTFOCUS(levelId);
+  return 0;
 }
 
 WORD CActorMdl::Tune() { return 0; }

@@ -11,6 +11,7 @@
 // messages) goes on only while the model lives (Alive).
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "orvactor/element/element.h"
@@ -110,6 +111,20 @@ protected:
   BOOL BeginEvent(CObject* sender, WORD id, WORD code, DWORD_PTR data);
   // The end of a panel base's Callback for an event it did not handle: 48 hides; 2.
   DWORD Unhandled(WORD code);
+  // The controller's events: 48 hides, 49 goes back to the simple panel.
+  DWORD ControllerEvent(WORD code);
+  // A selector event: the module's panel of the code's choice (which ends this one); 0 for
+  // another code, 2 without module.
+  struct PanelChoice {
+    WORD code;
+    WORD (CMediaMdl::*create)();
+  };
+  WORD SelectPanel(WORD code, std::initializer_list<PanelChoice> choices);
+  // Adds the element of that type to the actor and keeps it in *keep (when given); nothing
+  // without an actor.
+  void AddElement(WORD id, WORD type, WORD style, CActorElement** keep = nullptr);
+  // Create for the panels with a level element: the range, the volume shown, the level focused.
+  WORD CreateWithLevel(WORD levelId);
 
   // A token that expires when the model is deleted.
   std::weak_ptr<const int> Life() const { return m_life; }

@@ -2,8 +2,6 @@
 
 #include "common/mediamdl/mediamdl.h"
 #include "devmgr/device/device.h"
-#include "orvactor/actor/actor.h"
-#include "orvactor/element/level.h"
 
 IMPLEMENT_DYNAMIC(CActorSound, CActorMdl)
 
@@ -27,22 +25,13 @@ constexpr WORD kStereoCode = ACTOR_EVENT_SOUND_MODE_LAST;
 }  // namespace
 
 CActorSound::CActorSound(CMediaMdl* pMediaMdl) : CActorMdl(pMediaMdl) {
-  if (m_pActor == nullptr || pMediaMdl == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, kControllerStyle);
-  m_pActor->ADD(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, pMediaMdl->m_wSelectorStyle);
-  m_pActor->ADD(MDL_ID_SOUND_LEVEL, ACTOR_TYPE_SATSOUND, 0);
-  m_pLevel = m_pActor->GETELEMENT(MDL_ID_SOUND_LEVEL);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pSelector = m_pActor->GETELEMENT(MDL_ID_SELECTOR);
+  if (pMediaMdl == nullptr) return;
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, kControllerStyle, &m_pController);
+  AddElement(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, pMediaMdl->m_wSelectorStyle, &m_pSelector);
+  AddElement(MDL_ID_SOUND_LEVEL, ACTOR_TYPE_SATSOUND, 0, &m_pLevel);
 }
 
-WORD CActorSound::Create() {
-  if (CActorMdl::Create() != 0) return 2;
-  if (CActorSat* level = Level()) level->SetRange(0, 0xFFFF);
-  ShowVolume();
-  if (m_pActor != nullptr) m_pActor->SETELEMENTFOCUS(MDL_ID_SOUND_LEVEL);
-  return 0;
-}
+WORD CActorSound::Create() { return CreateWithLevel(MDL_ID_SOUND_LEVEL); }
 
 void CActorSound::OnLaunchBar() {}
 
@@ -52,29 +41,18 @@ DWORD CActorSound::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data)
     case MDL_ID_SOUND_LEVEL:
       return OnLevel(code, data);
     case MDL_ID_CONTROLLER:
-      if (code == ACTOR_EVENT_ESCAPE) return HideClick();
-      if (code == ACTOR_EVENT_NEXT) return ReturnToSimple();
-      break;
+      return ControllerEvent(code);
     case MDL_ID_SELECTOR:
       return OnSelector();
     default:
-      break;
+      return Unhandled(code);
   }
-  return Unhandled(code);
 }
 
 WORD CActorSound::OnSelector() {
-  if (m_pMediaMdl == nullptr) return 2;
-  switch (m_wEventCode) {
-    case MDL_SELECT_PICTURE:
-      return m_pMediaMdl->CreatePicActor();
-    case MDL_SELECT_LIST:
-      return m_pMediaMdl->CreateListActor();
-    case MDL_SELECT_SCAN:
-      return m_pMediaMdl->CreateScanActor();
-    default:
-      return 0;
-  }
+  return SelectPanel(m_wEventCode, {{MDL_SELECT_PICTURE, &CMediaMdl::CreatePicActor},
+                                    {MDL_SELECT_LIST, &CMediaMdl::CreateListActor},
+                                    {MDL_SELECT_SCAN, &CMediaMdl::CreateScanActor}});
 }
 
 DWORD CActorSound::OnLevel(WORD code, DWORD_PTR data) {

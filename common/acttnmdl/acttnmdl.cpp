@@ -5,10 +5,7 @@
 #include "common/mediamdl/mediamdl.h"
 #include "devmgr/dev_obj/lst.h"
 #include "devmgr/dev_obj/station.h"
-#if __has_include("orvactor/element/list.h")
 #include "orvactor/element/list.h"
-#define ORV_ACTOR_LIST 1
-#endif
 
 IMPLEMENT_DYNAMIC(CActorTune, CActorMdl)
 
@@ -16,13 +13,8 @@ namespace {
 
 // The text the list element shows for the key, or null.
 const char* ListItemText(CActorElement* list, int key) {
-#ifdef ORV_ACTOR_LIST
-  if (auto* actor_list = dynamic_cast<CActorList*>(list)) return actor_list->GETITEM(key);
-#else
-  (void)list;
-  (void)key;
-#endif
-  return nullptr;
+  auto* actor_list = dynamic_cast<CActorList*>(list);
+  return actor_list != nullptr ? actor_list->GETITEM(key) : nullptr;
 }
 
 }  // namespace
@@ -68,9 +60,7 @@ DWORD CActorTune::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) 
       }
       break;
     case MDL_ID_CONTROLLER:
-      if (code == ACTOR_EVENT_ESCAPE) return HideClick();
-      if (code == ACTOR_EVENT_NEXT) return ReturnToSimple();
-      break;
+      return ControllerEvent(code);
     case MDL_ID_SELECTOR:
       return OnSelector();
     default:
@@ -80,15 +70,8 @@ DWORD CActorTune::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) 
 }
 
 WORD CActorTune::OnSelector() {
-  if (m_pMediaMdl == nullptr) return 2;
-  switch (m_wEventCode) {
-    case MDL_SELECT_SOUND:
-      return m_pMediaMdl->CreateSoundActor();
-    case MDL_SELECT_PICTURE:
-      return m_pMediaMdl->CreatePicActor();
-    default:
-      return 0;
-  }
+  return SelectPanel(m_wEventCode, {{MDL_SELECT_SOUND, &CMediaMdl::CreateSoundActor},
+                                    {MDL_SELECT_PICTURE, &CMediaMdl::CreatePicActor}});
 }
 
 int CActorTune::EventKey() const {

@@ -123,14 +123,15 @@ WORD CMediaMdl::ChangeVolume(BOOL up) {
   WORD volume = m_wVolume;
   if (up) {
     if (volume != kMaxVolume) {
-      volume = volume > kMaxVolume - kVolumeStep ? kMaxVolume
-                                                 : static_cast<WORD>(volume + kVolumeStep);
+      volume =
+          volume > kMaxVolume - kVolumeStep ? kMaxVolume : static_cast<WORD>(volume + kVolumeStep);
     }
   } else if (volume != 0) {
     volume = volume < kVolumeStep ? 0 : static_cast<WORD>(volume - kVolumeStep);
   }
   StoreVolume(volume);
-  if (m_pActMdl != nullptr) m_pActMdl->Callback(nullptr, MDL_ID_SOUND_LEVEL, ACTOR_EVENT_LEVEL, volume);
+  if (m_pActMdl != nullptr)
+    m_pActMdl->Callback(nullptr, MDL_ID_SOUND_LEVEL, ACTOR_EVENT_LEVEL, volume);
   return 0;
 }
 
@@ -143,7 +144,8 @@ WORD CMediaMdl::ChangeChannel(BOOL next) {
 }
 
 WORD CMediaMdl::ToggleMute() {
-  if (m_pActMdl != nullptr) m_pActMdl->Callback(nullptr, MDL_ID_SOUND_LEVEL, ACTOR_EVENT_LEVEL_ENTER, 0);
+  if (m_pActMdl != nullptr)
+    m_pActMdl->Callback(nullptr, MDL_ID_SOUND_LEVEL, ACTOR_EVENT_LEVEL_ENTER, 0);
   return 0;
 }
 

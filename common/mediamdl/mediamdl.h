@@ -25,15 +25,15 @@ class CDib;
 class CRect;
 
 // ---- notification codes, sent to the module manager with NotifyShell
-inline constexpr WORD OV_TIMEOUT = 0;          // the panel's auto-hide ran out over full screen
-inline constexpr WORD OV_ACTORHIDE = 1;        // the panel was hidden by its hide click
-inline constexpr WORD OV_FULLSCREEN = 2;       // param the video source: 17 TV, 18 CD, 21 files
-inline constexpr WORD OV_FRAMESCREEN = 3;      // the video returns to its frame or window
+inline constexpr WORD OV_TIMEOUT = 0;      // the panel's auto-hide ran out over full screen
+inline constexpr WORD OV_ACTORHIDE = 1;    // the panel was hidden by its hide click
+inline constexpr WORD OV_FULLSCREEN = 2;   // param the video source: 17 TV, 18 CD, 21 files
+inline constexpr WORD OV_FRAMESCREEN = 3;  // the video returns to its frame or window
 inline constexpr WORD OV_RING = 4;
-inline constexpr WORD OV_SWITCHOFF = 5;        // the module switched off
+inline constexpr WORD OV_SWITCHOFF = 5;  // the module switched off
 inline constexpr WORD OV_SETFOCUS = 6;
 inline constexpr WORD OV_REPAINT = 7;
-inline constexpr WORD OV_ACTORSHOW = 8;        // a panel was shown or newly built
+inline constexpr WORD OV_ACTORSHOW = 8;  // a panel was shown or newly built
 inline constexpr WORD OV_ACTOR_BKGND_TRANSPARENT = 9;
 inline constexpr WORD OV_ACTOR_BKGND_SOLID = 10;
 inline constexpr WORD OV_CLOSE = 11;           // the panel window was closed
@@ -45,7 +45,7 @@ inline constexpr WORD OV_STATIONREMOVED = 256;  // param the list index, value t
 inline constexpr WORD OV_STATIONMAIL = 257;
 inline constexpr WORD OV_STATIONTUNED = 258;
 inline constexpr WORD OV_TVRETUNE = 512;
-inline constexpr WORD OV_ACTORCHANGING = 513;   // a panel is about to change
+inline constexpr WORD OV_ACTORCHANGING = 513;  // a panel is about to change
 inline constexpr WORD OV_ACTORCHANGED = 514;
 
 // ---- STATE
@@ -60,7 +60,7 @@ inline constexpr WORD OV_SCREEN_CD = 50;
 inline constexpr WORD OV_SCREEN_FILES = 51;
 
 // The sound and picture values the panels restore.
-inline constexpr WORD OV_NOT_SET = 0x8000;       // a word setting that is missing
+inline constexpr WORD OV_NOT_SET = 0x8000;  // a word setting that is missing
 inline constexpr WORD OV_DEFAULT_VOLUME = 0x3000;
 
 // The module manager as its modules see it. The shell's CModulMgr derives from it; a module's

@@ -11,8 +11,10 @@ namespace {
 // One request for the whole library: the procedure is a plain function shared by every driver.
 std::atomic<WORD> g_abortRequest{0};
 
-// Lets every waiting message of the queue run, so that the user interface stays alive while a
-// driver works. A quit request is put back for the message loop it belongs to.
+}  // namespace
+
+namespace orv::devmgr {
+
 void PumpMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -25,13 +27,13 @@ void PumpMessages() {
   }
 }
 
-}  // namespace
+}  // namespace orv::devmgr
 
 void CDevMgr::StopIdle(int nRequest) { g_abortRequest = static_cast<WORD>(nRequest); }
 
 DWORD CDevMgr::EventProc(WORD wCode, QXEVENT* lpEvent) {
   if (wCode == QXEVNT_IDLE) {
-    PumpMessages();
+    orv::devmgr::PumpMessages();
     if (g_abortRequest.exchange(0) != 0) {
       TRACE("Dev-Mgr: EventProc: IDLE-MSG: ABORT\n");
       return QX_IDLE_ABORT;

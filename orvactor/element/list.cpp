@@ -149,6 +149,19 @@ POSITION CActorList::SearchFirstLetter(UINT key) const {
   return nullptr;
 }
 
+BOOL CActorList::SortKeeping(POSITION& pos, int* key) {
+  const int kept = KeyAt(pos, -1);
+  CActorList::SORT(0);
+  if (kept < 0) {
+    if (m_items.IsEmpty()) return FALSE;
+    pos = m_items.GetHeadPosition();
+  } else {
+    pos = FindKey(kept);
+  }
+  *key = KeyAt(pos, 0);
+  return TRUE;
+}
+
 void CActorList::RestartHideTimer() {
   if (m_pActor == nullptr) return;
   StopActorTimer(ACTOR_TIMER_AUTOHIDE);

@@ -89,6 +89,10 @@ public:
   POSITION SearchFirstLetter(UINT key) const;
   // Whether the first-letter search takes the key.
   static BOOL IsSearchKey(UINT key);
+  // Sorts the entries and gives the position back the entry it held, by key: the first entry
+  // when it held none (or one with a negative key). The key of that entry, or FALSE for an empty
+  // list without one.
+  BOOL SortKeeping(POSITION& pos, int* key);
   // Restarts the actor's auto-hide timer with its hide time.
   void RestartHideTimer();
   // The value of a list event: lo in the low word, hi in the high word.

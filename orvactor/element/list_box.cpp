@@ -362,16 +362,10 @@ void CActorListBox::SELECTITEM(int key) {
   Repaint();
 }
 
-void CActorListBox::SORT(int unused) {
-  int key = KeyAt(m_posSel, -1);
-  CActorList::SORT(unused);
-  if (key < 0) {
-    if (m_items.IsEmpty()) return;
-    m_posSel = m_items.GetHeadPosition();
-    key = KeyAt(m_posSel, 0);
-  } else {
-    SELECTITEM(key);
-  }
+void CActorListBox::SORT(int) {
+  int key = 0;
+  if (!SortKeeping(m_posSel, &key)) return;
+  Repaint();
   Report(ACTOR_EVENT_ITEM_SELECTED, static_cast<WORD>(key));
 }
 

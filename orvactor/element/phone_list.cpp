@@ -280,6 +280,12 @@ void CActorPhoneList::OnTimer(UINT id) {
   if (m_nPressed == kDown) KEYDOWN(VK_DOWN, 1, 0);
 }
 
+void CActorPhoneList::DropCurrent() {
+  POSITION next = Next(m_posCurrent);
+  RemoveEntry(m_posCurrent);
+  m_posCurrent = next != nullptr ? next : m_items.GetHeadPosition();
+}
+
 void CActorPhoneList::BeginEdit() {
   // A fresh edit each time: nothing of the last one (a click inside it, its keys) carries over.
   delete m_pEdit;
@@ -293,9 +299,7 @@ void CActorPhoneList::BeginEdit() {
     // a new entry nobody has heard of yet goes again, its number kept for the next one.
     if (m_bNewEntry && m_posCurrent != nullptr) {
       m_strNumber = Split(ItemAt(m_posCurrent)->m_text).second;
-      POSITION next = Next(m_posCurrent);
-      RemoveEntry(m_posCurrent);
-      m_posCurrent = next != nullptr ? next : m_items.GetHeadPosition();
+      DropCurrent();
     }
     m_bNewEntry = FALSE;
     m_bEditing = FALSE;
@@ -317,9 +321,7 @@ void CActorPhoneList::EndEdit() {
   if (m_posCurrent != nullptr) {
     const CString& text = ItemAt(m_posCurrent)->m_text;
     if (text.GetLength() < 2 || (m_bNewEntry && text == "\n" + m_strNumber)) {
-      POSITION next = Next(m_posCurrent);
-      RemoveEntry(m_posCurrent);
-      m_posCurrent = next != nullptr ? next : m_items.GetHeadPosition();
+      DropCurrent();
       code = ACTOR_EVENT_ITEM_REMOVED;
       value = KeyPair(key, 0);
     }
@@ -354,16 +356,11 @@ void CActorPhoneList::SELECTITEM(int key) {
   Repaint(TRUE);
 }
 
-void CActorPhoneList::SORT(int unused) {
-  int key = KeyAt(m_posCurrent, -1);
-  CActorList::SORT(unused);
-  if (key < 0) {
-    if (m_items.IsEmpty()) return;
-    m_posCurrent = m_items.GetHeadPosition();
-    key = KeyAt(m_posCurrent, 0);
-  } else {
-    SELECTITEM(key);
-  }
+void CActorPhoneList::SORT(int) {
+  int key = 0;
+  if (!SortKeeping(m_posCurrent, &key)) return;
+  m_bSelectFirst = FALSE;
+  Repaint(TRUE);
   Report(ACTOR_EVENT_ITEM_SELECTED, static_cast<WORD>(key));
 }
 

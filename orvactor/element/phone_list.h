@@ -66,6 +66,9 @@ private:
   WORD PartAt(CPoint inside) const;
   // Deletes the current entry as the delete key does; the value of its 193.
   DWORD DeleteCurrent();
+  // Deletes the current entry at the end of an edit: the next entry becomes current, the first
+  // when it was the last.
+  void DropCurrent();
   // A new entry from the number, with its edit open.
   void NewEntry();
   // The arrows' and keys' move of the current entry.

@@ -454,16 +454,10 @@ void CActorTuneList::SELECTITEM(int key) {
   Repaint(TRUE);
 }
 
-void CActorTuneList::SORT(int unused) {
-  int key = KeyAt(m_posCurrent, -1);
-  CActorList::SORT(unused);
-  if (key < 0) {
-    if (m_items.IsEmpty()) return;
-    m_posCurrent = m_items.GetHeadPosition();
-    key = KeyAt(m_posCurrent, 0);
-  } else {
-    SELECTITEM(key);
-  }
+void CActorTuneList::SORT(int) {
+  int key = 0;
+  if (!SortKeeping(m_posCurrent, &key)) return;
+  Repaint(TRUE);
   Report(ACTOR_EVENT_ITEM_SELECTED, static_cast<WORD>(key));
 }
 

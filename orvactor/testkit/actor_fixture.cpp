@@ -78,33 +78,35 @@ CPoint ActorTest::Centre(const CActorElement* element) const {
   return At(element, element->Width() / 2, element->Height() / 2);
 }
 
-namespace {
-present::InputEvent Button(present::InputEvent::Kind kind, CPoint point) {
+void PostLeftButton(bool down, CPoint point) {
   present::InputEvent event;
-  event.kind = kind;
+  event.kind = down ? present::InputEvent::Kind::ButtonDown : present::InputEvent::Kind::ButtonUp;
   event.x = point.x;
   event.y = point.y;
   event.button = present::InputEvent::kLeft;
-  return event;
+  user::PostInput(event);
 }
-}  // namespace
+
+DWORD ToNextTick() {
+  constexpr DWORD kTick = 55;
+  DWORD now = Session::Get().clock().Now();
+  return now % kTick != 0 ? kTick - now % kTick : 0;
+}
 
 void ActorTest::ButtonDown(CPoint point) {
   MoveMouse(point);
-  user::PostInput(Button(present::InputEvent::Kind::ButtonDown, point));
+  PostLeftButton(true, point);
   PumpUntilIdle();
 }
 
 void ActorTest::ButtonUp(CPoint point) {
   MoveMouse(point);
-  user::PostInput(Button(present::InputEvent::Kind::ButtonUp, point));
+  PostLeftButton(false, point);
   PumpUntilIdle();
 }
 
 void ActorTest::AlignToTick() {
-  constexpr DWORD kTick = 55;
-  DWORD now = Session::Get().clock().Now();
-  if (now % kTick != 0) Advance(kTick - now % kTick);
+  if (DWORD wait = ToNextTick()) Advance(wait);
 }
 
 std::vector<WORD> ActorTest::Highlighted() const {

@@ -61,6 +61,11 @@ public:
   std::function<void(const ActorCall&)> on_event;
 };
 
+// The left button pressed or released at a screen point, posted as input (not pumped).
+void PostLeftButton(bool down, CPoint point);
+// Milliseconds from the virtual clock's now to the next 55 ms system tick; 0 on a tick.
+DWORD ToNextTick();
+
 class ActorTest : public orv::testing::HeadlessSessionTest {
 protected:
   void TearDown() override;

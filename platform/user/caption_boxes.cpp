@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/present/vkeys.h"
-
 #include "platform/user/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/menu.h"
@@ -36,7 +35,8 @@ void Triangle(HDC dc, const gfx::Rect& box, int centre_y, bool up) {
   for (int row = 0; row < half; ++row) {
     int y = up ? centre_y - half / 2 + row : centre_y + half / 2 - row;
     RECT line;
-    SetRect(&line, box.left + box.width() / 2 - row, y, box.left + box.width() / 2 + row + 1, y + 1);
+    SetRect(&line, box.left + box.width() / 2 - row, y, box.left + box.width() / 2 + row + 1,
+            y + 1);
     FillRect(dc, &line, black);
   }
 }

@@ -135,11 +135,9 @@ void MeasureFont(HFONT font, int& base_x, int& base_y) {
   ReleaseDC(nullptr, dc);
   base_x = extent.cx > 0 ? (extent.cx / 26 + 1) / 2 : metrics.tmAveCharWidth;
   base_y = metrics.tmHeight;
-  if (base_x <= 0 || base_y <= 0) {
-    DWORD units = GetDialogBaseUnits();
-    base_x = LOWORD(units);
-    base_y = HIWORD(units);
-  }
+  // Text that cannot be measured still gives a dialog that can be laid out.
+  if (base_x <= 0) base_x = 8;
+  if (base_y <= 0) base_y = 16;
 }
 
 std::string ItemText(const TemplateName& text) {
@@ -560,14 +558,12 @@ LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   return DefaultHandling(dialog, state, message, wParam, lParam);
 }
 
+// The system font's, measured as a dialog font is: 8 x 16 on a VGA screen.
 DWORD WINAPI GetDialogBaseUnits() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return MAKELONG(static_cast<WORD>(metrics.tmAveCharWidth), static_cast<WORD>(metrics.tmHeight));
+  int base_x = 0;
+  int base_y = 0;
+  MeasureFont(HFONT(GetStockObject(SYSTEM_FONT)), base_x, base_y);
+  return MAKELONG(static_cast<WORD>(base_x), static_cast<WORD>(base_y));
 }
 
 void WINAPI MapDialogRect(HWND dialog, LPRECT rect) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvactor/element/element.h"
+#include "orvactor/testkit/actor_fixture.h"
 
 namespace orv::testkit {
 
@@ -17,7 +18,7 @@ protected:
   BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
 };
 
-constexpr WORD kValueEscapes[] = {QX_ESC_SETVOLUME, QX_ESC_SETSOUND, QX_ESC_STEREO,
+constexpr WORD kValueEscapes[] = {QX_ESC_SETVOLUME,  QX_ESC_SETSOUND, QX_ESC_STEREO,
                                   QX_ESC_SATURATION, QX_ESC_HUE,      QX_ESC_INTENSITY,
                                   QX_ESC_FOCUS,      QX_ESC_MOTION};
 
@@ -44,16 +45,13 @@ std::vector<WORD> RecordingModulMgr::TakeCodes() {
 }
 
 int RecordingModulMgr::Count(WORD code) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                        [code](const Notification& call) { return call.code == code; }));
+  return static_cast<int>(std::count_if(
+      calls.begin(), calls.end(), [code](const Notification& call) { return call.code == code; }));
 }
 
 SimplePanel::SimplePanel(CMediaMdl* module) : CActorMdl(module) {
-  if (m_pActor == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101);
-  m_pActor->ADD(2, ACTOR_TYPE_PANEL, 0);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pPanel = m_pActor->GETELEMENT(2);
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101, &m_pController);
+  AddElement(2, ACTOR_TYPE_PANEL, 0, &m_pPanel);
 }
 
 DWORD SimplePanel::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data) {
@@ -64,13 +62,9 @@ DWORD SimplePanel::Callback(CObject* sender, WORD id, WORD code, DWORD_PTR data)
 
 ListPanel::ListPanel(TestModule* module) : CActorTune(module) {
   m_pLst = module->stations;
-  if (m_pActor == nullptr) return;
-  m_pActor->ADD(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101);
-  m_pActor->ADD(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, module->m_wSelectorStyle);
-  m_pActor->ADD(MDL_ID_LIST, ACTOR_TYPE_TUNELIST, 0);
-  m_pController = m_pActor->GETELEMENT(MDL_ID_CONTROLLER);
-  m_pSelector = m_pActor->GETELEMENT(MDL_ID_SELECTOR);
-  m_pList = m_pActor->GETELEMENT(MDL_ID_LIST);
+  AddElement(MDL_ID_CONTROLLER, ACTOR_TYPE_CONTROLLER, 0x101, &m_pController);
+  AddElement(MDL_ID_SELECTOR, ACTOR_TYPE_SELECTOR, module->m_wSelectorStyle, &m_pSelector);
+  AddElement(MDL_ID_LIST, ACTOR_TYPE_TUNELIST, 0, &m_pList);
 }
 
 TestModule::TestModule(CDevMgr* manager, CModulMgrBase* shell, const char* device)
@@ -145,15 +139,16 @@ WORD TestModule::CreateListActor() {
 void ModuleTest::SetUp() {
   DevMgrTest::SetUp();
   WriteDeviceKey(kDevice);
-  Driver().SetDescriptor(kDevice, FakeDescriptor().WithClass(QXDEV_RADIO_ANALOG).WithDeviceSize(20));
+  Driver().SetDescriptor(kDevice,
+                         FakeDescriptor().WithClass(QXDEV_RADIO_ANALOG).WithDeviceSize(20));
   for (WORD code : kValueEscapes) {
     Driver().SetEscapeHandler(kDevice, code, [this, code](const FakeCall& call) {
       // The value the device is given, read while the caller's variable lives.
       const void* in = call.Arg<const void*>(2);
       DWORD value = 0;
       if (in != nullptr) {
-        value = IsDwordEscape(code) ? *static_cast<const DWORD*>(in)
-                                    : *static_cast<const WORD*>(in);
+        value =
+            IsDwordEscape(code) ? *static_cast<const DWORD*>(in) : *static_cast<const WORD*>(in);
       }
       escapes_.push_back({code, value});
       return static_cast<WORD>(escape_answer_);
@@ -188,6 +183,22 @@ CPoint ModuleTest::Centre(WORD id) const {
   CActorElement* element = actor != nullptr ? actor->GETELEMENT(id) : nullptr;
   if (element == nullptr) return CPoint(-1, -1);
   return At(id, element->Width() / 2, element->Height() / 2);
+}
+
+void ModuleTest::ButtonDown(CPoint point) {
+  MoveMouse(point);
+  PostLeftButton(true, point);
+  PumpUntilIdle();
+}
+
+void ModuleTest::ButtonUp(CPoint point) {
+  MoveMouse(point);
+  PostLeftButton(false, point);
+  PumpUntilIdle();
+}
+
+void ModuleTest::AlignToTick() {
+  if (DWORD wait = ToNextTick()) Advance(wait);
 }
 
 std::vector<WORD> ModuleTest::Escapes() const {

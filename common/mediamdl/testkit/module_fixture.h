@@ -100,6 +100,13 @@ protected:
   CPoint Centre(WORD id) const;
   CPoint At(WORD id, int x, int y) const;
   void ClickAt(CPoint point) { Click(point.x, point.y); }
+  void MoveMouse(CPoint point) { HeadlessSessionTest::MoveMouse(point.x, point.y); }
+  using HeadlessSessionTest::MoveMouse;
+  // The left button pressed or released there, then pumped.
+  void ButtonDown(CPoint point);
+  void ButtonUp(CPoint point);
+  // Moves the virtual clock to the next 55 ms system tick, so that timers count from there.
+  void AlignToTick();
 
   // The set escapes the device received (volume, sound, stereo, the picture values), in order,
   // and the values it was given with one code. Forgotten by ClearEscapes.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <list>
 #include <mutex>
+#include <optional>
 
 #include "platform/gdi/engine/region.h"
 #include "platform/kernel/ansi.h"
@@ -112,12 +113,16 @@ struct Sizes {
   int cell;
 };
 
-Sizes SizesFor(int height, int units, int design_cell) {
+// An em request gets the cell Windows gives it: the ascent and the descent each rounded.
+Sizes SizesFor(int height, int units, int design_ascent, int design_descent) {
+  int design_cell = design_ascent + design_descent;
   if (height == 0) height = kDefaultCell;
   if (height < 0) {
     int em =
         std::clamp(height == std::numeric_limits<int>::min() ? kMaxPixels : -height, 1, kMaxPixels);
-    return {em, std::max(1, RoundDiv(static_cast<long long>(design_cell) * em, units))};
+    int cell = RoundDiv(static_cast<long long>(design_ascent) * em, units) +
+               RoundDiv(static_cast<long long>(design_descent) * em, units);
+    return {em, std::max(1, cell)};
   }
   int cell = std::clamp(height, 1, kMaxPixels);
   return {std::max(1, RoundDiv(static_cast<long long>(cell) * units, design_cell)), cell};
@@ -214,7 +219,10 @@ struct Font::Impl {
 
   void SetUpFace() {
     Design design = DesignOf(face);
-    Sizes sizes = SizesFor(request.height, design.units, design.win_ascent + design.win_descent);
+    Sizes sizes = SizesFor(request.height, design.units, design.win_ascent, design.win_descent);
+    // A raster face comes in its own sizes, whatever the stand-in could scale to.
+    std::optional<RasterSize> picked = FontCatalog::PickRasterSize(request.face, request.height);
+    if (picked) sizes = {picked->em, picked->height};
     em = sizes.em;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
     if (request.width > 0 && FT_Load_Char(face, 'x', FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0 &&
@@ -232,8 +240,9 @@ struct Font::Impl {
     m.height = sizes.cell;
     m.descent =
         std::min(m.height, RoundDiv(static_cast<long long>(design.win_descent) * em, design.units));
+    if (picked) m.descent = picked->height - picked->ascent;
     m.ascent = m.height - m.descent;
-    m.internal_leading = std::max(0, m.height - em);
+    m.internal_leading = picked ? picked->internal_leading : std::max(0, m.height - em);
     m.external_leading = RoundDiv(static_cast<long long>(design.line_gap_extra) * em, design.units);
     m.max_char_width =
         Round26(FT_MulFix(face->size->metrics.max_advance, x_scale)) + (choice.embolden ? 1 : 0);
@@ -257,7 +266,7 @@ struct Font::Impl {
 
   // Numbers for a font that cannot draw: shaped like a typical face of the requested size.
   void SetUpWithoutFace() {
-    Sizes sizes = SizesFor(request.height, 7, 8);
+    Sizes sizes = SizesFor(request.height, 7, 8, 0);
     em = sizes.em;
     FontMetrics& m = metrics;
     m.height = sizes.cell;

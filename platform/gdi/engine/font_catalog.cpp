@@ -178,6 +178,30 @@ const FontCatalog& FontCatalog::Default() {
   return catalog;
 }
 
+std::optional<RasterSize> FontCatalog::PickRasterSize(std::string_view face, int height) {
+  // The VGA system font: a 16-pixel cell with an average width of 7, drawn by DejaVu Sans Bold.
+  static constexpr RasterSize kSystem[] = {{16, 13, 3, 12}};
+  // MS Sans Serif at 8, 10, 12, 14, 18 and 24 points, drawn by Liberation Sans.
+  static constexpr RasterSize kSansSerif[] = {
+      {13, 11, 2, 10}, {16, 13, 3, 12}, {20, 16, 4, 15}, {24, 19, 5, 18}, {29, 23, 6, 22}, {37, 30, 8, 28},
+  };
+  std::span<const RasterSize> sizes;
+  if (ansi::EqualNoCase(face, "System")) sizes = kSystem;
+  if (ansi::EqualNoCase(face, "MS Sans Serif") || ansi::EqualNoCase(face, "Helv")) sizes = kSansSerif;
+  if (sizes.empty()) return std::nullopt;
+  if (height == 0) height = 16;
+  long long wanted = height < 0 ? -static_cast<long long>(height) : height;
+  auto measure = [height](const RasterSize& size) {
+    return height < 0 ? size.height - size.internal_leading : size.height;
+  };
+  if (wanted > measure(sizes.back())) return std::nullopt;
+  const RasterSize* picked = &sizes.front();
+  for (const RasterSize& size : sizes) {
+    if (measure(size) <= wanted) picked = &size;
+  }
+  return *picked;
+}
+
 FontFamily FontCatalog::FamilyOf(std::string_view face) {
   for (const Alias& alias : kAliases) {
     if (ansi::EqualNoCase(face, alias.face)) return alias.family;

@@ -4,6 +4,8 @@
 // on which files exist.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,16 @@
 #include "platform/kernel/wintypes.h"
 
 namespace orv::gfx {
+
+// One size of a Windows raster face as a VGA screen has it (96 dots per inch): its cell, its
+// baseline from the cell's top and its internal leading, and the em in pixels at which the
+// stand-in typeface draws it so that its widths come out as the raster face's.
+struct RasterSize {
+  int height;
+  int ascent;
+  int internal_leading;
+  int em;
+};
 
 // The Windows font families (the FF_ values), which decide the fallback order.
 enum class FontFamily : std::uint8_t { Roman, Swiss, Modern, System, Fixed };
@@ -47,6 +59,12 @@ public:
   std::string Describe() const;
 
   static FontFamily FamilyOf(std::string_view face);
+  // The size of a raster face (System, MS Sans Serif) that a LOGFONT height picks, as Windows
+  // picks among the face's sizes: the largest whose character height (cell less internal
+  // leading, for a negative height) or cell (for a positive one; 0 asks for a 16-pixel cell) is
+  // no more than asked, else the smallest. None for the other faces, and for requests beyond the
+  // largest size, which the stand-in scales to like an outline face.
+  static std::optional<RasterSize> PickRasterSize(std::string_view face, int height);
   // System is a bold font: requests for it never come out lighter.
   static int EffectiveWeight(std::string_view face, int weight);
 

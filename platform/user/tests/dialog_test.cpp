@@ -226,14 +226,34 @@ TEST_F(DialogTest, TheFocusComesBackWhenTheDialogIsActivatedAgain) {
 }
 
 TEST_F(DialogTest, DialogUnitsAreQuartersAndEighthsOfTheFontsCharacter) {
+  // The system font of a VGA screen: 16 pixels high and 7 wide on average; its 52 letters
+  // average 8, which is what dialog units count.
   DWORD units = GetDialogBaseUnits();
   HDC dc = GetDC(nullptr);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   ReleaseDC(nullptr, dc);
-  EXPECT_EQ(LOWORD(units), metrics.tmAveCharWidth);
-  EXPECT_EQ(HIWORD(units), metrics.tmHeight);
+  EXPECT_EQ(metrics.tmAveCharWidth, 7);
+  EXPECT_EQ(metrics.tmHeight, 16);
+  EXPECT_EQ(LOWORD(units), 8);
+  EXPECT_EQ(HIWORD(units), 16);
+
+  // Each dialog's units: a rect of 4 x 8 dialog units is its base units in pixels.
+  struct Units {
+    WORD id;
+    const char* font;
+    LONG base_x, base_y;
+  } fonts[] = {{kSystemFont, "the system font", 8, 16}, {kFont, "MS Sans Serif 8", 6, 13}};
+  for (const Units& u : fonts) {
+    HWND dialog = Modeless(u.id);
+    ASSERT_TRUE(dialog);
+    RECT base{0, 0, 4, 8};
+    MapDialogRect(dialog, &base);
+    EXPECT_EQ(base.right, u.base_x) << u.font;
+    EXPECT_EQ(base.bottom, u.base_y) << u.font;
+    DestroyWindow(dialog);
+  }
 
   for (WORD id : {kSystemFont, kFont}) {
     HWND dialog = Modeless(id);
@@ -476,7 +496,7 @@ TEST_F(DialogTest, TemplatesBuiltInMemoryMakeDialogs) {
     GetWindowText(control, text, sizeof text);
     EXPECT_STREQ(text, item.text);
   }
-  RECT expected{36, 4, 106, 16};
+  RECT expected{0, 0, 70, 12};
   MapDialogRect(dialog, &expected);
   RECT edit;
   GetWindowRect(GetDlgItem(dialog, kEdit), &edit);

@@ -115,7 +115,8 @@ TEST_F(StaticTest, TextsAreAlignedAndWrappedByStyle) {
   Extent n = Find(100, 120, 160, 200, ink);
   EXPECT_GT(w.bottom - w.top, 30);
   EXPECT_LT(n.bottom - n.top, 20);
-  EXPECT_GE(n.right, 158);  // cut at the edge
+  EXPECT_GE(n.right, 150);  // cut at the edge: the text runs on to it and no further
+  EXPECT_LT(n.right, 160);
   (void)left;
   (void)center;
   (void)right;

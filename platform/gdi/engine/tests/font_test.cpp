@@ -258,7 +258,8 @@ void PrintTo(const MetricsCase& c, std::ostream* out) { *out << "height " << c.h
 class SerifMetrics : public ::testing::TestWithParam<MetricsCase> {};
 
 // Liberation Serif has 2048 units per em, a Windows ascent of 1825 and descent of 443: a cell
-// of 1.107 em. -h asks for an em of h pixels, +h for a cell of h pixels.
+// of 1.107 em. -h asks for an em of h pixels, its cell the ascent and descent each rounded;
+// +h asks for a cell of h pixels.
 TEST_P(SerifMetrics, FollowTheWindowsSizeRule) {
   REQUIRE_PINNED_SERIF();
   const MetricsCase& c = GetParam();
@@ -288,8 +289,8 @@ TEST_P(SerifMetrics, FollowTheWindowsSizeRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SerifMetrics,
-                         ::testing::Values(MetricsCase{-12, 12, 13, 10, 3},
-                                           MetricsCase{-16, 16, 18, 15, 3},
+                         ::testing::Values(MetricsCase{-12, 12, 14, 11, 3},
+                                           MetricsCase{-16, 16, 17, 14, 3},
                                            MetricsCase{16, 14, 16, 13, 3},
                                            // 0 is a cell of 16.
                                            MetricsCase{0, 14, 16, 13, 3},
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SerifMetrics,
 
 TEST(FontMetrics, GrowWithTheRequestedSize) {
   REQUIRE_FONTS();
-  for (const char* face : {"Times New Roman", "Arial", "Courier New", "System", "Fixedsys"}) {
+  for (const char* face : {"Times New Roman", "Arial", "Courier New", "Fixedsys"}) {
     int previous_height = 0;
     int previous_width = 0;
     for (int height : {-8, -12, -16, -24, -36}) {
@@ -313,6 +314,46 @@ TEST(FontMetrics, GrowWithTheRequestedSize) {
       previous_width = m.average_char_width;
     }
   }
+}
+
+// Arial at an em of 12 pixels has the cell Windows gives it, and keeps the widths of that em.
+TEST(FontMetrics, ArialCellsRoundTheirAscentAndDescent) {
+  REQUIRE_FONTS();
+  Font font(FontSpec{"Arial", -12});
+  if (font.choice().typeface != "Liberation Sans") GTEST_SKIP() << "no Liberation Sans";
+  EXPECT_EQ(font.metrics().height, 14);
+  EXPECT_EQ(font.metrics().ascent, 11);
+  EXPECT_EQ(font.metrics().descent, 3);
+  EXPECT_EQ(font.em(), 12) << "the widths of an em of 12";
+}
+
+// The raster faces come in the sizes a VGA screen had; beyond the largest they scale.
+TEST(FontMetrics, RasterFacesComeInTheirOwnSizes) {
+  REQUIRE_FONTS();
+  struct Case {
+    const char* face;
+    int height;
+    int cell, ascent, internal_leading;
+  } cases[] = {
+      {"System", 0, 16, 13, 3},         {"System", 16, 16, 13, 3},        {"System", -8, 16, 13, 3},
+      {"System", -13, 16, 13, 3},       {"MS Sans Serif", -11, 13, 11, 2}, {"MS Sans Serif", -12, 13, 11, 2},
+      {"MS Sans Serif", -13, 16, 13, 3}, {"Helv", 20, 20, 16, 4},          {"MS Sans Serif", -5, 13, 11, 2},
+      {"MS Sans Serif", 37, 37, 30, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    Font font(FontSpec{c.face, c.height});
+    EXPECT_EQ(font.metrics().height, c.cell);
+    EXPECT_EQ(font.metrics().ascent, c.ascent);
+    EXPECT_EQ(font.metrics().internal_leading, c.internal_leading);
+  }
+  // The system font of a VGA screen: 7 pixels wide on average.
+  Font system(FontSpec{"System", 16, 0, 700});
+  if (system.choice().typeface == "DejaVu Sans" && !system.choice().embolden) {
+    EXPECT_EQ(system.metrics().average_char_width, 7);
+  }
+  EXPECT_GT(Font(FontSpec{"System", -24}).metrics().height, 24);
+  EXPECT_GT(Font(FontSpec{"MS Sans Serif", -40}).metrics().height, 40);
 }
 
 TEST(FontMetrics, StyleAndPitchComeFromTheChosenFile) {
