@@ -180,6 +180,8 @@ void CloseAll() { EndSession(true); }
 
 }  // namespace
 
+void ForgetLastClick() { g_last_click = Click{}; }
+
 void ProcessRawInput() {
   WindowManager& wm = WM();
   for (;;) {

@@ -52,6 +52,7 @@ public:
     if (script.on_result != 0) return script.on_result;
     m_bOn = 1;
     if (script.actor_show_in_on) NotifyShell(this, OV_ACTORSHOW, m_nIndex, 0);
+    Log("On done");
     return 0;
   }
   WORD Off() override {
