@@ -70,6 +70,10 @@ BOOL COrvshellApp::InitInstance() {
 }
 
 int COrvshellApp::ExitInstance() {
+  // A session that ends quits the loop with the view still there: it goes (and its modules
+  // with it) while their libraries are loaded.
+  CWnd* main = m_pMainWnd;
+  if (main != nullptr && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
   for (HINSTANCE& library : m_hModules) {
     if (library.value() >= 32) ::FreeLibrary(library);
     library = HINSTANCE();

@@ -70,7 +70,7 @@ void COrvshellView::HideFocusFrame() {
 
 void COrvshellView::HideAllButtons() {
   for (CVexaButton* button : m_Buttons) {
-    if (button->HasWindow()) button->ShowWindow(SW_HIDE);
+    if (button->HasWindow()) button->Conceal();
   }
 }
 
@@ -106,10 +106,10 @@ void COrvshellView::PlaceFullScreenRow(CVexaButton*) {
   int x = (m_nClientWidth - m_nTotal) / 2;
   for (CVexaButton* button : m_Buttons) {
     if (!InRow(button)) {
-      if (button->HasWindow()) button->ShowWindow(SW_HIDE);
+      if (button->HasWindow()) button->Conceal();
       continue;
     }
-    button->ShowWindow(SW_HIDE);
+    button->Conceal();
     button->MarkMoved();
     button->SetWindowPos(&wndNoTopMost, x, y, m_nButtonWidth, height, SWP_NOACTIVATE);
     button->ShowWindow(SW_SHOWNA);
@@ -120,9 +120,7 @@ void COrvshellView::PlaceFullScreenRow(CVexaButton*) {
 void COrvshellView::Layout() {
   if (m_bNotInitialised) return;
   if (m_bLaunchBar) {
-    for (CVexaButton* button : m_Buttons) {
-      if (button->HasWindow()) button->ShowWindow(SW_HIDE);
-    }
+    HideAllButtons();
     PlaceLaunchBarButtons(m_rcLaunch.left + 7, m_rcLaunch.top + 2, &wndTop);
     return;
   }

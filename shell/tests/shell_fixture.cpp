@@ -107,6 +107,7 @@ int ShellTest::ReadWord(const char* key) const {
 }
 
 void ShellTest::EndShell() {
+  if (!Session::Running()) return;
   HWND shell = ShellWindow();
   if (!shell) return;
   PostMessage(shell, WM_CLOSE, 0, 0);

@@ -77,20 +77,26 @@ void CVexaButton::SetState(WORD nState) {
   CFocusFrame* frame = m_pView->FocusFrame();
   if (frame != nullptr) frame->Hide();
   m_nState = nState;
-  if (HasWindow()) Invalidate(FALSE);
+  if (HasWindow() && IsWindowVisible()) Invalidate(FALSE);
   if (frame != nullptr) frame->Show();
 }
 
 void CVexaButton::FocusMarkOn() {
   m_nFocusMark = 1;
-  if (HasWindow()) Invalidate(FALSE);
+  if (HasWindow() && IsWindowVisible()) Invalidate(FALSE);
 }
 
 void CVexaButton::FocusMarkOff() {
   m_nFocusMark = 0;
   if (!HasWindow()) return;
   KillTimer(kSelectTimer);
-  Invalidate(FALSE);
+  if (IsWindowVisible()) Invalidate(FALSE);
+}
+
+void CVexaButton::Conceal() {
+  if (!HasWindow()) return;
+  ValidateRect(nullptr);
+  ShowWindow(SW_HIDE);
 }
 
 void CVexaButton::StartSelectDelay() {

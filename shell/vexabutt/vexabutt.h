@@ -36,6 +36,8 @@ public:
   BOOL HasFocusMark() const { return m_nFocusMark != 0; }
   // The layout is about to move it: the mouse gives it the focus only after it was painted.
   void MarkMoved() { m_bNotPaintedSincePlaced = TRUE; }
+  // Hides the window with nothing left to paint: showing it again repaints it whole.
+  void Conceal();
   // Starts timer 2, the select delay.
   void StartSelectDelay();
 
