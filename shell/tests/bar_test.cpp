@@ -9,6 +9,7 @@
 #include "config/orvcfg.h"
 #include "devmgr/dev_callbacks.h"
 #include "platform/classlib/wnd.h"
+#include "shell/progbutt/progbutt.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace orv::shelltest {
@@ -216,6 +217,24 @@ TEST_F(BarTest, AProgramButtonStartsItsProgramAndNothingElse) {
   EXPECT_EQ(programs_running, 1);
   PostMessage(FindWindow("TestProgram", nullptr), WM_CLOSE, 0, 0);
   PumpUntilIdle();
+}
+
+TEST_F(BarTest, AProgramButtonFindsTheFileOfItsIcon) {
+  home_.WriteFile("ORV\\PICTURE.ico", "");
+  home_.WriteFile("WINDOWS\\WIN.INI", "[extensions]\r\ntxt=TESTPROG.EXE ^.txt\r\n");
+  home_.WriteFile("ORV\\README.TXT", "");
+  struct Case {
+    const char* command;
+    const char* file;
+  } cases[] = {
+      {"C:\\ORV\\PICTURE.ico", "C:\\ORV\\PICTURE.ico"},
+      {"C:\\ORV\\README.TXT", "TESTPROG.EXE"},
+      {"C:\\GAMES\\SOLITAIR", "C:\\GAMES\\SOLITAIR.EXE"},
+      {"TESTPROG.EXE", "C:\\ORV\\TESTPROG.EXE"},
+      {"NOWHERE.EXE", ""},
+      {"C:\\ORV\\", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramIconFile(c.command), c.file) << c.command;
 }
 
 TEST_F(BarTest, TheSessionsEndSwitchesOffAndSavesTheState) {
