@@ -120,7 +120,7 @@ int AddStoreItems() {
 }
 
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
-  for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "orvcfg.ini");
+  for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
   AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
   AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
   AddFolder("C:\\ORV\\DEMO");
