@@ -219,6 +219,30 @@ TEST_F(BarTest, AProgramButtonStartsItsProgramAndNothingElse) {
   PumpUntilIdle();
 }
 
+TEST_F(BarTest, DoNotLeaveUndoesAClickOnOffButNotReturn) {
+  WriteWord("\\users\\default\\orv\\shell\\donotleave", 1);
+  AddModule("tv");
+  ASSERT_GE(StartShell().value(), 32);
+  std::vector<HWND> row = ButtonWindows();
+  ClickWindow(row[0]);
+  EXPECT_TRUE(ShellRunning());
+  PressKey(VK_RETURN);
+  PumpUntilIdle();
+  EXPECT_FALSE(ShellRunning());
+}
+
+TEST_F(BarTest, HoldingAModuleButtonForThePowerOffTimeSwitchesItOff) {
+  AddModule("tv");
+  ASSERT_GE(StartShell().value(), 32);
+  std::vector<HWND> row = ButtonWindows();
+  ClickWindow(row[1]);
+  ASSERT_EQ(Module("TV")->STATE(), OV_STATE_SHOWN);
+  Advance(1000);
+  ClickWindow(row[1], 2100);  // held for the power-off time, 20 tenths
+  EXPECT_EQ(Module("TV")->STATE(), OV_STATE_OFF);
+  EXPECT_EQ(Count("TV On"), 1);  // the release did not switch it on again
+}
+
 TEST_F(BarTest, AProgramButtonFindsTheFileOfItsIcon) {
   home_.WriteFile("ORV\\PICTURE.ico", "");
   home_.WriteFile("WINDOWS\\WIN.INI", "[extensions]\r\ntxt=TESTPROG.EXE ^.txt\r\n");

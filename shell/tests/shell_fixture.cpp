@@ -79,7 +79,7 @@ RECT ShellTest::WindowRect(HWND hwnd) const {
   return rect;
 }
 
-void ShellTest::ClickWindow(HWND hwnd) {
+void ShellTest::ClickWindow(HWND hwnd, DWORD hold) {
   RECT rect = WindowRect(hwnd);
   const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
   MoveMouse(x, y);
@@ -93,6 +93,7 @@ void ShellTest::ClickWindow(HWND hwnd) {
     event.button = present::InputEvent::kLeft;
     user::PostInput(event);
     PumpUntilIdle();
+    if (kind == present::InputEvent::Kind::ButtonDown && hold != 0) Advance(hold);
   }
 }
 

@@ -25,7 +25,8 @@ protected:
   // The bar's button windows, left to right as placed; only those shown when `visible`.
   std::vector<HWND> ButtonWindows(bool visible = true) const;
   RECT WindowRect(HWND hwnd) const;
-  void ClickWindow(HWND hwnd);
+  // A click in the middle of the window, the button held for `hold` milliseconds.
+  void ClickWindow(HWND hwnd, DWORD hold = 0);
   // A word or a byte of the store, -1 when missing.
   int ReadByte(const char* key) const;
   int ReadWord(const char* key) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "config/orvcfg.h"
 #include "platform/user/message_box.h"
@@ -71,6 +73,35 @@ TEST_F(StartupTest, AMissingRecordingPathStartsTheHelperAndGoesOn) {
   EXPECT_EQ(CONFIGREADITEM("\\users\\default\\orv\\recording\\path", CONFIG_STRING, path, sizeof path), CONFIG_OK);
   EXPECT_STREQ(path, "C:\\ORV\\RECORD");
   EXPECT_EQ(ButtonWindows().size(), 3u);
+}
+
+TEST_F(StartupTest, AMissingDataFileStartsTheHelperAndTheRepairedHomeHasItsModules) {
+  AddModule("tv");
+  AddModule("radio");
+  std::filesystem::remove(home_.OnC("ORV\\ORVCFG.DAT"));
+  ASSERT_GE(StartShell().value(), 32);
+  ASSERT_TRUE(ShellRunning());
+  EXPECT_TRUE(std::filesystem::exists(home_.OnC("ORV\\ORVCFG.DAT")));
+  EXPECT_EQ(ButtonWindows().size(), 4u);
+}
+
+TEST_F(StartupTest, NineButtonsShareTheScreenWidthAndScaleTheirHeight) {
+  const char* program = "C:\\ORV\\TESTPROG.EXE";
+  CONFIGWRITEITEM("\\users\\default\\orv\\internet\\settings\\path", CONFIG_STRING, program,
+                  static_cast<WORD>(std::strlen(program)));
+  for (const char* key : {"tv", "cd", "radio", "phone", "enumfile", "vtext", "internet"}) AddModule(key);
+  ASSERT_GE(StartShell().value(), 32);
+  std::vector<HWND> row = ButtonWindows();
+  ASSERT_EQ(row.size(), 9u);
+  // 9 x 85 = 765 > 600: each button (640 - 40) / 9 = 66 wide, 594 in all, from x 23; the third
+  // picture's 85 scaled by 66 / 85 gives 66 high; the top at 451 - 85.
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    RECT rect = WindowRect(row[i]);
+    EXPECT_EQ(rect.left, 23 + 66 * static_cast<int>(i));
+    EXPECT_EQ(rect.right - rect.left, 66);
+    EXPECT_EQ(rect.bottom - rect.top, 66);
+    EXPECT_EQ(rect.top, 366);
+  }
 }
 
 TEST_F(StartupTest, ClickingOffEndsTheSessionWithTheStateStored) {
