@@ -77,6 +77,18 @@ Shape Disc(const Box& box, double weight) {
   return EllipseRing(box, weight) | EllipseRing(box.Inset(box.width() * 0.36), weight * 0.8);
 }
 
+// A portable radio: the set with its loudspeaker and dial, and the aerial.
+Shape RadioSet(const Box& box) {
+  const double w = box.width(), h = box.height();
+  const Box set{box.left, box.top + h * 0.32, box.right, box.bottom};
+  Shape shape = RoundRect(set, 4);
+  const Box speaker{set.left + 4, set.top + 4, set.left + 4 + (set.height() - 8), set.bottom - 4};
+  shape = shape - EllipseRing(speaker, 2.2) - Circle(speaker.centre(), 2);
+  shape = shape - Rectangle(set.right - w * 0.38, set.top + 5, set.right - 4, set.top + 9);
+  shape = shape - Rectangle(set.right - w * 0.38, set.top + 12, set.right - 4, set.top + 14);
+  return shape | Stroke({{set.left + w * 0.25, set.top}, {box.right - 2, box.top + 1}}, 2);
+}
+
 Shape BarSign(const Box& box) {
   Shape shape = RoundRect(Box{box.left, box.top + box.height() * 0.55, box.right, box.bottom}, 2);
   for (int i = 0; i < 3; ++i) {
@@ -93,8 +105,7 @@ Shape SignShape(Sign sign, const Box& box) {
     case Sign::kTv: return symbol::Screen(box, 3);
     case Sign::kCd: return Disc(box, 3);
     case Sign::kFiles: return symbol::Film(box);
-    case Sign::kRadio: return symbol::Speaker(box.Inset(box.width() * 0.3, 0).Moved(-box.width() * 0.25, 0)) |
-                              symbol::SpeakerWaves(box.Inset(box.width() * 0.3, 2).Moved(box.width() * 0.2, 0), 2.4, 3);
+    case Sign::kRadio: return RadioSet(box);
     case Sign::kPhone: return symbol::Handset(box, -30);
     case Sign::kText: return symbol::ListLines(box, 3);
     case Sign::kNet: return Globe(box, 2.6);

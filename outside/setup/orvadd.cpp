@@ -39,7 +39,9 @@ constexpr IniEntry kOrvcfgIni[] = {
   {"Misc", "AppPath", kOrvPath},
   {"Misc", "RecPath", kRecordingPath},
   {"Locale", "Language", "English"},
-  {"English", "Language", "English"},
+  // The English texts; each program or panel that shows one adds its key here.
+  {"English", "Always on top", "Always on top"},
+  {"English", "Recording", "Recording"},
 };
 // clang-format on
 
