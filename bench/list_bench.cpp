@@ -5,14 +5,11 @@
 // rows around the current entry are drawn; the face's transparent drawing is most of it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_session.h"
 #include "bench/screen_copy.h"
 #include "orvactor/actor/actor.h"
 #include "orvactor/element/tune_list.h"
 #include "platform/kernel/lstr.h"
-#include "platform/kernel/session.h"
-#include "platform/present/presenter.h"
-#include "platform/testing/session_fixture.h"
-#include "platform/user/display.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -35,13 +32,7 @@ void DispatchPending() {
 // Paints a picture of stripes over the whole desktop, then shows the panel with the list over it.
 class ListScene {
 public:
-  ListScene() {
-    orv::SessionOptions options;
-    options.home = home_.path();
-    options.clock = orv::SessionClock::Mode::Virtual;
-    orv::Session::Start(options);
-    orv::Session::Get().scheduler().Join("LISTBENCH");
-    orv::user::StartDisplay(kWidth, kHeight, orv::present::CreateHeadlessPresenter());
+  ListScene() : session_(kWidth, kHeight) {
     HDC screen = GetDC(HWND());
     for (int band = 0; band < kWidth / 8; ++band) {
       HBRUSH brush = CreateSolidBrush(RGB(band * 37 % 256, band * 91 % 256, band * 53 % 256));
@@ -67,7 +58,6 @@ public:
   ~ListScene() {
     actor->DESTROY();
     DispatchPending();
-    orv::Session::End();
   }
   // One key through the actor's own key handling, and the list drawn again.
   void Key(WORD key) {
@@ -82,7 +72,7 @@ public:
   CActorTuneList* list = nullptr;
 
 private:
-  orv::testing::TempHome home_;
+  orv::bench::BenchSession session_;
   SilentModule module_;
 };
 

@@ -69,33 +69,11 @@ DWORD CActorColour::OnLevel(WORD code, DWORD_PTR data) {
     case ACTOR_EVENT_PICTURE_MODE_3:
       return ShowVolume();
     case ACTOR_EVENT_LEVEL: {
-      WORD value = LOWORD(static_cast<DWORD>(data));
-      WORD* target = nullptr;
-      WORD (CDevice::*send)(WORD*) = nullptr;
-      switch (m_nLevelMode) {
-        case kSaturation:
-          target = &module->m_wSaturation;
-          send = &CDevice::SETSATURATION;
-          break;
-        case kHue:
-          target = &module->m_wHue;
-          send = &CDevice::SETHUE;
-          break;
-        case kIntensity:
-          target = &module->m_wIntensity;
-          send = &CDevice::SETINTENSITY;
-          break;
-        case kFocus:
-          target = &module->m_wFocus;
-          send = &CDevice::SETFOCUS;
-          break;
-        case kVolume:
-          return SetVolume(data);
-        default:
-          return 2;
-      }
-      *target = value;
-      if (DeviceActive()) (m_pDevice->*send)(target);
+      if (m_nLevelMode == kVolume) return SetVolume(data);
+      WORD* target = ModeMember(m_nLevelMode);
+      if (target == nullptr) return 2;
+      *target = LOWORD(static_cast<DWORD>(data));
+      if (DeviceActive()) SendPictureValue(m_nLevelMode, *target);
       return 0;
     }
     case ACTOR_EVENT_LEVEL_ENTER:
@@ -113,18 +91,47 @@ void CActorColour::ResetDefaults() {
   module->ResetPicture();
   module->ResetVolume();
   if (DeviceActive()) {
-    WORD value = module->m_wSaturation;
-    m_pDevice->SETSATURATION(&value);
+    SendPictureValue(kSaturation, module->m_wSaturation);
     DWORD volume = module->GetStereoVolume();
     m_pDevice->SetVolume(&volume);
-    value = module->m_wHue;
-    m_pDevice->SETHUE(&value);
-    value = module->m_wIntensity;
-    m_pDevice->SETINTENSITY(&value);
-    value = module->m_wFocus;
-    m_pDevice->SETFOCUS(&value);
+    for (WORD mode : {kHue, kIntensity, kFocus}) SendPictureValue(mode, *ModeMember(mode));
   }
   ShowLevel(ModeValue(m_nLevelMode));
+}
+
+WORD* CActorColour::ModeMember(WORD mode) {
+  CMediaMdl* module = m_pMediaMdl;
+  switch (mode) {
+    case kSaturation:
+      return &module->m_wSaturation;
+    case kHue:
+      return &module->m_wHue;
+    case kIntensity:
+      return &module->m_wIntensity;
+    case kFocus:
+      return &module->m_wFocus;
+    default:
+      return nullptr;
+  }
+}
+
+void CActorColour::SendPictureValue(WORD mode, WORD value) {
+  switch (mode) {
+    case kSaturation:
+      m_pDevice->SETSATURATION(&value);
+      break;
+    case kHue:
+      m_pDevice->SETHUE(&value);
+      break;
+    case kIntensity:
+      m_pDevice->SETINTENSITY(&value);
+      break;
+    case kFocus:
+      m_pDevice->SETFOCUS(&value);
+      break;
+    default:
+      break;
+  }
 }
 
 WORD CActorColour::ModeValue(WORD mode) const {

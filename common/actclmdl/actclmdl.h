@@ -18,6 +18,10 @@ public:
 private:
   // The module's value that the level shows in this mode.
   WORD ModeValue(WORD mode) const;
+  // The module's picture value of the mode (saturation, hue, intensity, focus), or null.
+  WORD* ModeMember(WORD mode);
+  // The value to the device with the mode's operation.
+  void SendPictureValue(WORD mode, WORD value);
   DWORD OnLevel(WORD code, DWORD_PTR data);
   void ResetDefaults();
 };

@@ -130,6 +130,19 @@ TEST_F(ListBoxTest, EscapeRestoresTheRememberedEntry) {
   EXPECT_EQ(TakeEvents(), (Events{{kBox, 6, 0}, {kBox, 4, 0}, {kBox, 196, 12}, {kBox, 6, 0}, {kBox, 4, 0}}));
 }
 
+// Held, an arrow repeats every 400 ms on the 55 ms tick: at 440 and 880 ms, then on release.
+TEST_F(ListBoxTest, HeldArrowRepeatsOnTheClock) {
+  box_->SELECTITEM(10);
+  AlignToTick();
+  ButtonDown(At(box_, 127, 15));
+  Advance(1000);
+  EXPECT_EQ(TakeEvents(), (Events{{kBox, 196, 11}, {kBox, 196, 12}}));
+  ButtonUp(At(box_, 127, 15));
+  EXPECT_EQ(TakeEvents(), (Events{{kBox, 196, 13}}));
+  Advance(1000);
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
 // A click below the last entry of the open list takes the last entry.
 TEST_F(ListBoxTest, PickBelowTheLastEntryTakesTheLast) {
   box_->SELECTITEM(15);

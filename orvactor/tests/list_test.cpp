@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "orvactor/element/list_box.h"
+#include "orvactor/element/phone_list.h"
+#include "orvactor/element/phone_pad.h"
+#include "orvactor/element/tune_list.h"
 #include "orvactor/testkit/actor_fixture.h"
 #include "orvactor/tests/list_view.h"
 
@@ -112,6 +116,35 @@ TEST(ActorListTest, EventValuesCarryKeysInTheirWords) {
   EXPECT_EQ(CActorList::SignedKey(-1), 0xFFFFFFFFu);
   EXPECT_EQ(CActorList::SignedKey(0x8000), 0xFFFF8000u);
   EXPECT_EQ(CActorList::SignedKey(12), 12u);
+}
+
+}  // namespace
+
+namespace {
+
+using orv::testkit::ActorTest;
+
+// The list types of the factory, with the class and kind each makes.
+TEST_F(ActorTest, FactoryMakesTheListElements) {
+  struct Case {
+    WORD type;
+    const CRuntimeClass* made;
+    DWORD kind;
+  };
+  const Case cases[] = {
+      {ACTOR_TYPE_TUNELIST, RUNTIME_CLASS(CActorTuneList), 25}, {ACTOR_TYPE_TRACKLIST, RUNTIME_CLASS(CActorTuneList), 25},
+      {ACTOR_TYPE_PHONEPAD, RUNTIME_CLASS(CActorPhonePad), 26}, {ACTOR_TYPE_PHONELIST, RUNTIME_CLASS(CActorPhoneList), 27},
+      {ACTOR_TYPE_LISTBOX, RUNTIME_CLASS(CActorListBox), 30},
+  };
+  CActor* actor = NewActor();
+  WORD id = 1;
+  for (const Case& c : cases) {
+    actor->ADD(id, c.type, 0);
+    CActorElement* element = actor->GETELEMENT(id++);
+    ASSERT_NE(element, nullptr) << c.type;
+    EXPECT_TRUE(element->IsKindOf(c.made)) << c.type;
+    EXPECT_EQ(element->m_dwKind, c.kind) << c.type;
+  }
 }
 
 }  // namespace

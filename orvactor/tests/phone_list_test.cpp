@@ -95,6 +95,18 @@ TEST_F(PhoneListTest, ArrowsDeleteAndPageKeysReportKeys) {
   EXPECT_EQ(TakeEvents(), (Events{{kList, 193, 0xFFFFFFFF}}));
 }
 
+// Held, an arrow repeats every 400 ms on the 55 ms tick: at 440 and 880 ms, then on release.
+TEST_F(PhoneListTest, HeldArrowRepeatsOnTheClock) {
+  Fill(list_, {"A\n1", "B\n2", "C\n3", "D\n4", "E\n5"});
+  list_->SELECTITEM(10);
+  AlignToTick();
+  ButtonDown(On(kDownArrow));
+  Advance(1000);
+  EXPECT_EQ(TakeEvents(), (Events{{kList, 196, 11}, {kList, 196, 12}}));
+  ButtonUp(On(kDownArrow));
+  EXPECT_EQ(TakeEvents(), (Events{{kList, 196, 13}}));
+}
+
 // A new entry from the module's number: kept when named (192 twice), abandoned untouched (193,
 // hi 0), both with key -1.
 TEST_F(PhoneListTest, NewEntryKeptOrAbandoned) {

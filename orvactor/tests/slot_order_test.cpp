@@ -1,31 +1,18 @@
 // The virtual operations of CActor and CActorElement keep their slot order: other libraries call
-// them through the virtual table. (Itanium C++ ABI: a pointer to a virtual member holds one plus
-// the slot's byte offset.)
+// them through the virtual table.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "orvactor/actor/actor.h"
 #include "orvactor/element/controller.h"
 #include "orvactor/element/glue.h"
+#include "orvactor/testkit/slot_order.h"
 
 namespace {
 
-template <class Member>
-std::ptrdiff_t Slot(Member member) {
-  static_assert(sizeof(Member) == 2 * sizeof(std::uintptr_t));
-  std::uintptr_t words[2];
-  std::memcpy(words, &member, sizeof words);
-  EXPECT_EQ(words[0] & 1, 1u) << "not a virtual operation";
-  return static_cast<std::ptrdiff_t>((words[0] - 1) / sizeof(void*));
-}
-
-// Each slot follows the one before.
-void ExpectConsecutive(const std::vector<std::ptrdiff_t>& slots) {
-  for (std::size_t i = 1; i < slots.size(); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << i;
-}
+using orv::testkit::ExpectConsecutive;
+using orv::testkit::Slot;
 
 TEST(SlotOrderTest, TheActorsOperationsFollowTheWindowsInTheirOrder) {
   using AddElement = void (CActor::*)(CActorElement*);
