@@ -50,6 +50,21 @@ protected:
     RECT rect = WindowRect(button);
     return PixelAt(rect.left, (rect.top + rect.bottom) / 2) == gfx::Rgb(255, 0, 0);
   }
+  // How many top-level windows there are of this class, or with this title.
+  int TopLevelCount(const char* class_name, const char* title) {
+    int count = 0;
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+      char text[64] = "";
+      if (class_name != nullptr) {
+        GetClassName(hwnd, text, sizeof text);
+        count += std::strcmp(text, class_name) == 0;
+      } else {
+        GetWindowText(hwnd, text, sizeof text);
+        count += std::strcmp(text, title) == 0;
+      }
+    }
+    return count;
+  }
   void Remote(WORD code) {
     View()->OnRemoteKey(nullptr, code, 0, 0);
     PumpUntilIdle();
@@ -79,6 +94,35 @@ TEST_F(BarTest, TheRowIsCentredAndTheLaunchBarButtonSwitchesModes) {
   EndShell();
   EXPECT_EQ(ReadByte("\\users\\default\\orv\\shell\\launchbar"), 1);
   EXPECT_EQ(ReadLaunchRect().size(), 4u);
+}
+
+TEST_F(BarTest, TheLaunchBarIsDraggedWithItsButtons) {
+  WriteLaunchBar(1, {100, 100, 0, 0});
+  AddModule("tv");
+  ASSERT_GE(StartShell().value(), 32);
+  RECT bar = WindowRect(ShellWindow());
+  ASSERT_EQ(bar.left, 100);
+  // The bar's own strip, left of its first button.
+  Drag(bar.left + 3, bar.top + 18, bar.left + 103, bar.top + 68);
+  PumpUntilIdle();
+  bar = WindowRect(ShellWindow());
+  EXPECT_EQ(bar.left, 200);
+  EXPECT_EQ(bar.top, 150);
+  std::vector<HWND> buttons = ButtonWindows();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(WindowRect(buttons[0]).left, 207);
+  EXPECT_EQ(WindowRect(buttons[0]).top, 152);
+  EndShell();
+  EXPECT_EQ(ReadLaunchRect(), (std::vector<short>{200, 150, 200 + 3 * 36 + 10, 186}));
+}
+
+TEST_F(BarTest, ASecondShellBringsTheFirstToTheTopAndEnds) {
+  ASSERT_GE(StartShell().value(), 32);
+  HWND first = ShellWindow();
+  ASSERT_GE(WinExec("ORVSHELL", SW_SHOWNORMAL).value(), 32);
+  PumpUntilIdle();
+  EXPECT_EQ(TopLevelCount(nullptr, "Orvanta-Manager Shell"), 1);
+  EXPECT_EQ(ShellWindow(), first);
 }
 
 TEST_F(BarTest, AStoredLaunchBarIsMovedOntoTheScreen) {
@@ -208,13 +252,7 @@ TEST_F(BarTest, AProgramButtonStartsItsProgramAndNothingElse) {
   Advance(1000);
   ClickWindow(bar[2]);
   EXPECT_EQ(home_.ReadFile("WINDOWS\\ORVCFG.INI"), before);
-  int programs_running = 0;
-  for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
-    char name[32] = "";
-    GetClassName(hwnd, name, sizeof name);
-    programs_running += std::strcmp(name, "TestProgram") == 0;
-  }
-  EXPECT_EQ(programs_running, 1);
+  EXPECT_EQ(TopLevelCount("TestProgram", nullptr), 1);
   PostMessage(FindWindow("TestProgram", nullptr), WM_CLOSE, 0, 0);
   PumpUntilIdle();
 }
