@@ -29,6 +29,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace orv::present {
@@ -416,6 +417,32 @@ TEST_F(X11PresenterTest, ResizedScreenResizesTheWindow) {
   MovePointer(399, 199);
   EXPECT_TRUE(WaitForEvent(
       [](const InputEvent& e) { return e.kind == Kind::MouseMove && e.x == 199 && e.y == 99; }));
+}
+
+TEST_F(X11PresenterTest, ThePointerTakesTheCursorsShapeAndHides) {
+  StartPresenter(1);
+  MovePointer(20, 20);
+  // The shown pixels of the pointer under the mouse: (width, opaque pixels).
+  auto pointer = [this] {
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (image == nullptr) return std::pair<int, int>{-1, -1};
+    int opaque = 0;
+    for (int i = 0; i < image->width * image->height; ++i) opaque += (image->pixels[i] >> 24) != 0;
+    std::pair<int, int> answer{image->width, opaque};
+    XFree(image);
+    return answer;
+  };
+  PointerShape hidden;
+  hidden.visible = false;
+  presenter_->SetPointerShape(hidden);
+  EXPECT_TRUE(WaitFor([&] { return pointer().second == 0; })) << pointer().first;
+  // A 4 x 4 black square: the AND mask clear, the XOR image black.
+  PointerShape square;
+  square.id = 7;
+  square.image = gfx::Surface(4, 4, gfx::Format::Rgb32, Rgb(0, 0, 0));
+  square.mask = gfx::Surface(4, 4, gfx::Format::Mono, 0);
+  presenter_->SetPointerShape(square);
+  EXPECT_TRUE(WaitFor([&] { return pointer() == std::pair<int, int>{4, 16}; })) << pointer().first;
 }
 
 TEST(X11Presenter, WithoutADisplayIsNullWithAMessage) {
