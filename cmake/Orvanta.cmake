@@ -2,7 +2,10 @@
 #   ${ORV_PROGRAM_DIR}  the system's program directory: every deliverable, under its own file name
 #   ${ORV_LIB_DIR}      the platform layer's shared libraries
 #   ${ORV_BIN_DIR}      host programs (orvanta) and build tools
+#   ${ORV_TEST_MODULE_DIR}  modules that only tests load (fake drivers and modules, test
+#                       programs and libraries): never part of an installation
 set(ORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/orv)
+set(ORV_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/orv)
 set(ORV_LIB_DIR ${CMAKE_BINARY_DIR}/lib)
 set(ORV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 
@@ -78,6 +81,15 @@ function(orv_module target)
   target_link_options(${target} PRIVATE -Wl,-soname,${M_FILE} -Wl,--no-undefined)
 endfunction()
 
+# orv_test_module(target FILE <file name> SOURCES...): a module for tests, made like a
+# deliverable but put in the tests' own folder, where TempHome::InstallModule finds it.
+function(orv_test_module target)
+  orv_module(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${ORV_TEST_MODULE_DIR}
+    BUILD_RPATH "$ORIGIN;${ORV_LIB_DIR};${ORV_PROGRAM_DIR}")
+endfunction()
+
 # orv_test(name SOURCES... LIBS...): a GoogleTest suite, registered with CTest.
 function(orv_test name)
   cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -85,9 +97,10 @@ function(orv_test name)
   target_link_libraries(${name} PRIVATE orv_warnings GTest::gtest GTest::gtest_main ${T_LIBS})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    BUILD_RPATH "${ORV_LIB_DIR};${ORV_PROGRAM_DIR}")
+    BUILD_RPATH "${ORV_LIB_DIR};${ORV_PROGRAM_DIR};${ORV_TEST_MODULE_DIR}")
   target_compile_definitions(${name} PRIVATE
-    ORV_PROGRAM_DIR="${ORV_PROGRAM_DIR}" ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    ORV_PROGRAM_DIR="${ORV_PROGRAM_DIR}" ORV_TEST_MODULE_DIR="${ORV_TEST_MODULE_DIR}"
+    ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()

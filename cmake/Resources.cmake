@@ -15,16 +15,21 @@ function(orv_resources target script)
   target_sources(${target} PRIVATE ${output})
 endfunction()
 
-# orv_resource_library(target FILE <file name> SCRIPT script.rc): a resource-only library, a plain
-# file holding only the script's block, in the program directory under its own name (ORVICON.DLL).
+# orv_resource_library(target FILE <file name> SCRIPT script.rc [TEST]): a resource-only library,
+# a plain file holding only the script's block, in the program directory under its own name
+# (ORVICON.DLL); with TEST in the tests' module folder instead.
 function(orv_resource_library target)
-  cmake_parse_arguments(R "" "FILE;SCRIPT" "" ${ARGN})
+  cmake_parse_arguments(R "TEST" "FILE;SCRIPT" "" ${ARGN})
   get_filename_component(script_path ${R_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  set(output ${ORV_PROGRAM_DIR}/${R_FILE})
+  set(folder ${ORV_PROGRAM_DIR})
+  if(R_TEST)
+    set(folder ${ORV_TEST_MODULE_DIR})
+  endif()
+  set(output ${folder}/${R_FILE})
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.d)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ORV_PROGRAM_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND orvrc ${script_path} --block ${output} --depfile ${depfile}
     DEPENDS orvrc ${script_path}
     DEPFILE ${depfile}

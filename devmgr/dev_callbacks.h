@@ -18,9 +18,9 @@ protected:
   CDevModule() = default;
 };
 
-// The shell's view as the remote-control device sees it: every remote key arrives here, the key
-// code as `code`.
-class ORV_API CRemoteKeyView : public CView {
+// The shell's view, a frame window of its own, as the remote-control device sees it: every
+// remote key arrives here, the key code as `code`. OnRemoteKey is its first own virtual.
+class ORV_API CRemoteKeyView : public CFrameWnd {
 public:
   virtual DWORD OnRemoteKey(CObject* sender, WORD code, WORD wParam, DWORD_PTR lParam) = 0;
 

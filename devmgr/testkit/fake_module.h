@@ -58,9 +58,6 @@ public:
   std::vector<DeviceCallback> keys;
   DeviceCallbackHandler on_key;
   DWORD answer = 0;
-
-protected:
-  void OnDraw(CDC*) override {}
 };
 
 // (code, lParam) of a callback.

@@ -51,6 +51,18 @@ ORV_API void Compose(const gfx::Surface& screen, const Overlay& overlay, gfx::Su
 ORV_API void ComposeArea(const gfx::Surface& screen, const Overlay& overlay, const gfx::Rect& area,
                          gfx::Surface& out);
 
+// The mouse pointer the session shows: the current cursor's picture (XOR image and AND mask,
+// as icons keep them) with its hot spot, or nothing while the cursor is hidden. `id` tells
+// cursors apart, so that presenters can skip a shape they show already.
+struct PointerShape {
+  bool visible = true;
+  WORD id = 0;
+  gfx::Surface image;
+  gfx::Surface mask;
+  int hot_x = 0;
+  int hot_y = 0;
+};
+
 class ORV_API Presenter {
 public:
   using InputSink = std::function<void(const InputEvent&)>;
@@ -65,6 +77,8 @@ public:
   virtual void Invalidate(const gfx::Rect& area) = 0;
   // The screen changed size.
   virtual void Resized() = 0;
+  // The pointer changed its shape or was hidden or shown. Headless presenters ignore it.
+  virtual void SetPointerShape(const PointerShape&) {}
   virtual const char* name() const = 0;
 };
 

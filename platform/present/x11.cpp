@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +94,7 @@ public:
   void Stop() override;
   void Invalidate(const Rect& area) override;
   void Resized() override { Invalidate(kEverything); }
+  void SetPointerShape(const PointerShape& shape) override;
   const char* name() const override { return "x11"; }
 
 private:
@@ -110,6 +112,7 @@ private:
   void Wake();  // with state_mutex_ held
   void DrainWake();
   void Paint(Rect area);
+  void ApplyCursor(const PointerShape& shape);
   void Handle(XEvent& event);
   void HandleKey(const XKeyEvent& key, bool press);
   void ReleaseAllKeys();
@@ -153,6 +156,8 @@ private:
   std::mutex state_mutex_;  // guards what other threads hand to the presenter's thread
   Rect dirty_;
   bool stop_ = false;
+  std::optional<PointerShape> pending_cursor_;
+  Cursor cursor_ = 0;  // the one the window shows; 0: X's own
 };
 
 bool X11Presenter::Start(Screen& screen, InputSink sink) {
@@ -218,12 +223,14 @@ void X11Presenter::CloseResources() {
   if (display_ != nullptr) {
     DestroyImage();
     if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (cursor_ != 0) XFreeCursor(display_, cursor_);
     if (window_ != 0) XDestroyWindow(display_, window_);
     if (colormap_ != 0) XFreeColormap(display_, colormap_);
     XCloseDisplay(display_);
   }
   display_ = nullptr;
   gc_ = nullptr;
+  cursor_ = 0;
   window_ = 0;
   colormap_ = 0;
   {
@@ -243,6 +250,52 @@ void X11Presenter::Invalidate(const Rect& area) {
   // A dirty area already waits for its frame: the thread knows when to paint it.
   if (dirty_.empty()) Wake();
   dirty_ = dirty_.Union(area);
+}
+
+void X11Presenter::SetPointerShape(const PointerShape& shape) {
+  std::lock_guard lock(state_mutex_);
+  pending_cursor_ = shape;
+  Wake();
+}
+
+// X pointers have two colours: the opaque pixels of the AND mask show black or white by the
+// brightness of the XOR image; pixels the picture inverts show black. Hidden: an empty pointer.
+void X11Presenter::ApplyCursor(const PointerShape& shape) {
+  const int scale = std::max(1, scale_);
+  const int w = shape.visible && !shape.image.empty() ? shape.image.width() * scale : 1;
+  const int h = shape.visible && !shape.image.empty() ? shape.image.height() * scale : 1;
+  const int stride = (w + 7) / 8;
+  std::vector<char> source(static_cast<std::size_t>(stride * h), 0), mask(source.size(), 0);
+  if (shape.visible && !shape.image.empty()) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int sx = x / scale, sy = y / scale;
+        const bool keep = shape.mask.at(sx, sy) != 0;
+        const Pixel colour = shape.image.at(sx, sy) & 0xFFFFFF;
+        const bool opaque = !keep || colour != 0;
+        const bool dark = keep || (gfx::Red(colour) + gfx::Green(colour) + gfx::Blue(colour)) < 384;
+        const std::size_t at = static_cast<std::size_t>(y * stride + x / 8);
+        const char bit = static_cast<char>(1 << (x % 8));
+        if (opaque) mask[at] = static_cast<char>(mask[at] | bit);
+        if (opaque && !dark) source[at] = static_cast<char>(source[at] | bit);
+      }
+    }
+  }
+  Pixmap source_map = XCreateBitmapFromData(display_, window_, source.data(), static_cast<unsigned>(w),
+                                            static_cast<unsigned>(h));
+  Pixmap mask_map = XCreateBitmapFromData(display_, window_, mask.data(), static_cast<unsigned>(w),
+                                          static_cast<unsigned>(h));
+  XColor white{}, black{};
+  white.red = white.green = white.blue = 0xFFFF;
+  white.flags = black.flags = DoRed | DoGreen | DoBlue;
+  const unsigned hot_x = shape.visible ? static_cast<unsigned>(std::clamp(shape.hot_x * scale, 0, w - 1)) : 0;
+  const unsigned hot_y = shape.visible ? static_cast<unsigned>(std::clamp(shape.hot_y * scale, 0, h - 1)) : 0;
+  Cursor cursor = XCreatePixmapCursor(display_, source_map, mask_map, &white, &black, hot_x, hot_y);
+  XFreePixmap(display_, source_map);
+  XFreePixmap(display_, mask_map);
+  XDefineCursor(display_, window_, cursor);
+  if (cursor_ != 0) XFreeCursor(display_, cursor_);
+  cursor_ = cursor;
 }
 
 void X11Presenter::Wake() {
@@ -390,11 +443,14 @@ void X11Presenter::Run() {
       Handle(event);
     }
     bool dirty = false;
+    std::optional<PointerShape> cursor;
     {
       std::lock_guard lock(state_mutex_);
       if (stop_) break;
       dirty = !dirty_.empty();
+      cursor.swap(pending_cursor_);
     }
+    if (cursor) ApplyCursor(*cursor);
     int timeout_ms = kIdleWaitMs;
     if (dirty) {
       const auto now = Clock::now();

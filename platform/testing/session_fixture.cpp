@@ -43,7 +43,10 @@ void TempHome::InstallModule(const std::string& fileName) const {
   fs::path target = OnC("ORV") / fileName;
   std::error_code error;
   fs::remove(target, error);
-  fs::create_symlink(BuiltProgramDirectory() / fileName, target);
+  // A module only tests load comes from the tests' folder; a deliverable from the program
+  // directory.
+  fs::path test_module = BuiltTestModuleDirectory() / fileName;
+  fs::create_symlink(fs::exists(test_module) ? test_module : BuiltProgramDirectory() / fileName, target);
 }
 
 void TempHome::WriteFile(const std::string& relativeOnC, const std::string& contents) const {
@@ -72,5 +75,7 @@ void SessionTest::TearDown() {
 }
 
 fs::path BuiltProgramDirectory() { return ORV_PROGRAM_DIR; }
+
+fs::path BuiltTestModuleDirectory() { return ORV_TEST_MODULE_DIR; }
 
 }  // namespace orv::testing

@@ -40,5 +40,7 @@ protected:
 
 // The folder the build puts the system's modules in.
 std::filesystem::path BuiltProgramDirectory();
+// The folder the build puts modules in that only tests load.
+std::filesystem::path BuiltTestModuleDirectory();
 
 }  // namespace orv::testing

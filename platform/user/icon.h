@@ -1,6 +1,8 @@
 // Icons and cursors as the window manager keeps them behind HICON and HCURSOR (icons.cpp).
 #pragma once
 
+#include <span>
+
 #include "platform/gdi/engine/surface.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/user/user.h"
@@ -22,5 +24,8 @@ struct Icon {
 
 // An icon or a cursor behind either kind of handle, as Win16 lets the two stand for each other.
 ORV_API Icon* FindIcon(HICON handle);
+// An icon of its own (DestroyIcon frees it) from one image as icon files and resources hold it:
+// the DIB header, colours, XOR bits and AND bits. 0 when the image is damaged.
+ORV_API HICON IconFromImage(std::span<const std::byte> image);
 
 }  // namespace orv::user

@@ -618,6 +618,12 @@ BOOL Destroy(HICON handle) {
 
 }  // namespace
 
+HICON IconFromImage(std::span<const std::byte> image) {
+  std::unique_ptr<Icon> icon = ReadImage(image, false);
+  if (icon) icon->shared = false;
+  return HICON(AddIcon(std::move(icon)));
+}
+
 Icon* FindIcon(HICON handle) {
   HandleSpace& space = Session::Get().handles();
   if (Icon* icon = space.Get<Icon>(handle.value(), HandleType::Icon)) return icon;

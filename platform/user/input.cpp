@@ -6,6 +6,7 @@
 #include "platform/kernel/session.h"
 #include "platform/present/vkeys.h"
 #include "platform/user/display.h"
+#include "platform/user/icon.h"
 #include "platform/user/window_manager.h"
 
 namespace orv::user {
@@ -180,6 +181,8 @@ void CloseAll() { EndSession(true); }
 
 }  // namespace
 
+void ForgetLastClick() { g_last_click = Click{}; }
+
 void ProcessRawInput() {
   WindowManager& wm = WM();
   for (;;) {
@@ -236,9 +239,45 @@ void WINAPI SetCursorPos(int x, int y) {
   PostInput(move);
 }
 
+namespace {
+
+// Tells the presenter the pointer's shape when it, or whether it shows, changed.
+void PresentCursor(WindowManager& wm) {
+  orv::present::Presenter* presenter = wm.presenter();
+  if (presenter == nullptr) return;
+  const bool visible = wm.cursor_count >= 0 && wm.cursor;
+  static const void* shown_by = nullptr;
+  static bool shown_visible = true;
+  static WORD shown_id = 0;
+  if (shown_by != presenter) {
+    // A new display shows the system's pointer until it is told otherwise.
+    shown_by = presenter;
+    shown_visible = true;
+    shown_id = 0;
+  }
+  if (visible == shown_visible && (!visible || wm.cursor.value() == shown_id)) return;
+  orv::present::PointerShape shape;
+  shape.visible = visible;
+  if (visible) {
+    Icon* icon = FindIcon(HICON(wm.cursor.value()));
+    if (icon == nullptr) return;
+    shape.id = wm.cursor.value();
+    shape.image = icon->image;
+    shape.mask = icon->mask;
+    shape.hot_x = icon->hot_spot.x;
+    shape.hot_y = icon->hot_spot.y;
+  }
+  shown_visible = visible;
+  shown_id = shape.id;
+  presenter->SetPointerShape(shape);
+}
+
+}  // namespace
+
 int WINAPI ShowCursor(BOOL show) {
   WindowManager& wm = WM();
   wm.cursor_count += show ? 1 : -1;
+  PresentCursor(wm);
   return wm.cursor_count;
 }
 
@@ -246,6 +285,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   WindowManager& wm = WM();
   HCURSOR old = wm.cursor;
   wm.cursor = cursor;
+  PresentCursor(wm);
   return old;
 }
 

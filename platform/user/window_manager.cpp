@@ -140,6 +140,7 @@ RECT ToRECT(const gfx::Rect& rect) {
 void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> presenter) {
   Session& session = Session::Get();
   g_wm = std::make_unique<WindowManager>(width, height, std::move(presenter));
+  ForgetLastClick();
   session.OnTaskExit([](Task& task) { DestroyTaskWindows(task); });
   session.OnQuitAll([] { EndSession(false); });
   // A task that waits for the others to end handles what they send it meanwhile.

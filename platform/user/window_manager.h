@@ -210,6 +210,8 @@ void PaintDesktop(const gfx::Region& area);
 void UpdateIconTitle(Window* window);
 void UpdatePaintCount(Window* window);
 void ProcessRawInput();
+// A new session's first click is never the second of a double click.
+void ForgetLastClick();
 void DestroyTaskWindows(Task& task);
 void ActivateWindow(Window* window, bool by_mouse);
 // The active window is going (hidden, minimised or destroyed): the next one is activated, or

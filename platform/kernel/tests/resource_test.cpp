@@ -246,12 +246,12 @@ TEST_F(ResourceTest, ResourceOnlyFileServesItsBlock) {
   EXPECT_EQ(Word(bytes, 12), 24);  // bits per pixel
   EXPECT_FALSE(orv::ResourceBytes(icons, MAKEINTRESOURCE(Word(bytes, 18)), RT_ICON).empty());
   EXPECT_EQ(orv::ModuleResources(icons).size(),
-            std::filesystem::file_size(orv::testing::BuiltProgramDirectory() / "TESTICON.DLL"));
+            std::filesystem::file_size(orv::testing::BuiltTestModuleDirectory() / "TESTICON.DLL"));
   FreeLibrary(icons);
 }
 
 TEST_F(ResourceTest, DamagedResourceFileHasNoSuchResources) {
-  std::string good = ReadHostFile(orv::testing::BuiltProgramDirectory() / "TESTICON.DLL");
+  std::string good = ReadHostFile(orv::testing::BuiltTestModuleDirectory() / "TESTICON.DLL");
   ASSERT_GT(good.size(), 64u);
   std::string wild_offset = good;
   wild_offset[16 + 8 + 3] = '\x7F';  // the first entry's data offset far beyond the end

@@ -23,11 +23,13 @@
 #include "platform/present/keymap.h"
 #include "platform/present/presenter.h"
 #include "platform/present/vkeys.h"
+#include "platform/testing/xvfb.h"
 
 // Last, so that Xlib's macros (None, Bool, True ...) cannot touch the declarations above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace orv::present {
@@ -38,106 +40,9 @@ using gfx::Rect;
 using gfx::Rgb;
 using Kind = InputEvent::Kind;
 
-// Waits for something another thread or the X server does; false if it never happens.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-bool DisplayInUse(int number) {
-  const std::string n = std::to_string(number);
-  return std::filesystem::exists("/tmp/.X" + n + "-lock") ||
-         std::filesystem::exists("/tmp/.X11-unix/X" + n);
-}
-
-// One Xvfb for the whole program, on the first free display from :91.
-class Xvfb {
-public:
-  static Xvfb& Get() {
-    static Xvfb server;
-    return server;
-  }
-  bool running() const { return pid_ > 0; }
-  const std::string& name() const { return name_; }
-  const std::string& why_not() const { return why_not_; }
-
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
-private:
-  Xvfb() {
-    for (int number = 91; number < 131 && pid_ <= 0; ++number) {
-      if (DisplayInUse(number)) continue;
-      if (!TryStart(number)) return;
-    }
-    if (pid_ <= 0 && why_not_.empty()) why_not_ = "Xvfb found no free display from :91 to :130";
-  }
-
-  // False when there is no point in trying another display number.
-  bool TryStart(int number) {
-    const std::string display = ":" + std::to_string(number);
-    const pid_t pid = fork();
-    if (pid < 0) {
-      why_not_ = std::string("fork failed: ") + std::strerror(errno);
-      return false;
-    }
-    if (pid == 0) {
-      // The server goes with the test program, even when the program crashes.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      // -noreset: a server resets when its last client leaves, and refuses connections for a
-      // moment while it does; the probe below is such a last client.
-      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    bool exited = false;
-    const bool up = WaitFor([&] {
-      if (waitpid(pid, &status, WNOHANG) == pid) return exited = true;
-      // Another test program may have started a server on the same number a moment earlier.
-      if (LockHolder(number) != pid) return false;
-      Display* probe = XOpenDisplay(display.c_str());
-      if (probe == nullptr) return false;
-      XCloseDisplay(probe);
-      return true;
-    });
-    if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-      why_not_ = "Xvfb cannot be run; install the xvfb package";
-      return false;
-    }
-    if (exited) return true;  // the number was taken after all: try the next one
-    if (!up) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      why_not_ = "Xvfb on " + display + " did not accept connections";
-      return false;
-    }
-    pid_ = pid;
-    name_ = display;
-    return true;
-  }
-
-  // The process that holds the lock of display `number`, from the lock file.
-  static pid_t LockHolder(int number) {
-    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
-    long pid = 0;
-    return lock >> pid ? static_cast<pid_t>(pid) : -1;
-  }
-
-  pid_t pid_ = -1;
-  std::string name_;
-  std::string why_not_;
-};
+using orv::testing::DisplayInUse;
+using orv::testing::WaitFor;
+using orv::testing::Xvfb;
 
 class X11PresenterTest : public ::testing::Test {
 protected:
@@ -512,6 +417,32 @@ TEST_F(X11PresenterTest, ResizedScreenResizesTheWindow) {
   MovePointer(399, 199);
   EXPECT_TRUE(WaitForEvent(
       [](const InputEvent& e) { return e.kind == Kind::MouseMove && e.x == 199 && e.y == 99; }));
+}
+
+TEST_F(X11PresenterTest, ThePointerTakesTheCursorsShapeAndHides) {
+  StartPresenter(1);
+  MovePointer(20, 20);
+  // The shown pixels of the pointer under the mouse: (width, opaque pixels).
+  auto pointer = [this] {
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (image == nullptr) return std::pair<int, int>{-1, -1};
+    int opaque = 0;
+    for (int i = 0; i < image->width * image->height; ++i) opaque += (image->pixels[i] >> 24) != 0;
+    std::pair<int, int> answer{image->width, opaque};
+    XFree(image);
+    return answer;
+  };
+  PointerShape hidden;
+  hidden.visible = false;
+  presenter_->SetPointerShape(hidden);
+  EXPECT_TRUE(WaitFor([&] { return pointer().second == 0; })) << pointer().first;
+  // A 4 x 4 black square: the AND mask clear, the XOR image black.
+  PointerShape square;
+  square.id = 7;
+  square.image = gfx::Surface(4, 4, gfx::Format::Rgb32, Rgb(0, 0, 0));
+  square.mask = gfx::Surface(4, 4, gfx::Format::Mono, 0);
+  presenter_->SetPointerShape(square);
+  EXPECT_TRUE(WaitFor([&] { return pointer() == std::pair<int, int>{4, 16}; })) << pointer().first;
 }
 
 TEST(X11Presenter, WithoutADisplayIsNullWithAMessage) {

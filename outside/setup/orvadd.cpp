@@ -1,0 +1,137 @@
+// ORVadd.exe: the set-up helper's stand-in. It adds to an installation what it lacks and changes
+// nothing that is there: the INI files (ORVCFG.INI with the paths, the language and the texts,
+// WIN.INI, SYSTEM.INI), the demo hardware and world (C:\ORV\DEMO), the recording directory, and
+// in the configuration store the recording path and the device keys of the drivers built with
+// the system. It shows nothing and finishes before it first waits, so a shell that starts it
+// goes on with the repaired home.
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/orvcfg.h"
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/module_definition.h"
+#include "platform/kernel/profile.h"
+
+extern const char kHardwareTemplate[];
+extern const char kWorldTemplate[];
+
+namespace {
+
+constexpr const char* kOrvPath = "C:\\ORV";
+constexpr const char* kRecordingPath = "C:\\ORV\\RECORD";
+constexpr const char* kMissing = "\x01";
+
+struct IniEntry {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+// clang-format off
+constexpr IniEntry kOrvcfgIni[] = {
+  {"Misc", "CfgPath", "C:\\ORV\\ORVCFG.DAT"},
+  {"Misc", "ORVPath", kOrvPath},
+  {"Misc", "AppPath", kOrvPath},
+  {"Misc", "RecPath", kRecordingPath},
+  {"Locale", "Language", "English"},
+  // The English texts; each program or panel that shows one adds its key here.
+  {"English", "Always on top", "Always on top"},
+  {"English", "Recording", "Recording"},
+};
+// clang-format on
+
+struct DeviceKey {
+  const char* key;   // under \software\orv
+  const char* name;  // the driver's device name
+  const char* file;  // the driver file, in the program directory
+  WORD unit;
+};
+
+// The devices whose demo or simulated driver is built: a key is written only while its driver
+// is installed. Each driver adds its line here; none is built yet.
+constexpr std::array<DeviceKey, 0> kDeviceKeys{};
+
+bool Exists(const std::string& dos) {
+  auto resolved = orv::dos::Current().Resolve(dos);
+  return resolved && resolved->exists;
+}
+
+void AddIniEntry(const IniEntry& entry, const char* file) {
+  char value[8];
+  GetPrivateProfileString(entry.section, entry.key, kMissing, value, sizeof value, file);
+  if (std::strcmp(value, kMissing) == 0) WritePrivateProfileString(entry.section, entry.key, entry.value, file);
+}
+
+// A file the home lacks, written whole.
+void AddFile(const std::string& dos, const char* contents) {
+  if (Exists(dos)) return;
+  auto resolved = orv::dos::Current().Resolve(dos);
+  if (!resolved) return;
+  std::error_code error;
+  std::filesystem::create_directories(resolved->host.parent_path(), error);
+  std::ofstream out(resolved->host, std::ios::binary);
+  out << contents;
+}
+
+void AddFolder(const std::string& dos) {
+  if (!Exists(dos)) _mkdir(dos.c_str());
+}
+
+using ReadProc = CONFIGREADITEMPROC;
+using WriteProc = CONFIGWRITEITEMPROC;
+
+void AddString(ReadProc read, WriteProc write, const std::string& key, const char* value) {
+  DWORD info = 0;
+  if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
+  write(key.c_str(), CONFIG_STRING, value, static_cast<WORD>(std::strlen(value)));
+}
+
+void AddWord(ReadProc read, WriteProc write, const std::string& key, WORD value) {
+  DWORD info = 0;
+  if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
+  write(key.c_str(), CONFIG_WORD, &value, sizeof value);
+}
+
+// The store's entries, bound once the INI file names its data file.
+int AddStoreItems() {
+  HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  if (config.value() < 32) return 1;
+  auto read = reinterpret_cast<ReadProc>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGREADITEM)));
+  auto write = reinterpret_cast<WriteProc>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGWRITEITEM)));
+  auto flush = reinterpret_cast<CONFIGFLUSHPROC>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGFLUSH)));
+  if (read == nullptr || write == nullptr || flush == nullptr) {
+    FreeLibrary(config);
+    return 1;
+  }
+  AddString(read, write, "\\users\\default\\orv\\recording\\path", kRecordingPath);
+  for (const DeviceKey& device : kDeviceKeys) {
+    if (!Exists(std::string(kOrvPath) + "\\" + device.file)) continue;
+    const std::string base = std::string("\\software\\orv\\") + device.key;
+    AddString(read, write, base + "\\name", device.name);
+    AddString(read, write, base + "\\filename", device.file);
+    AddWord(read, write, base + "\\unit", device.unit);
+  }
+  flush();
+  FreeLibrary(config);
+  return 0;
+}
+
+int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
+  for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
+  AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
+  AddFolder("C:\\ORV\\DEMO");
+  AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
+  AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
+  AddFolder(kRecordingPath);
+  return AddStoreItems();
+}
+
+}  // namespace
+
+ORV_PROGRAM(ORVADD, WinMainProc);
