@@ -311,4 +311,47 @@ TEST_F(BarTest, TheSessionsEndSwitchesOffAndSavesTheState) {
 }
 
 }  // namespace
-}  // namespace orv::shelltest
+// What a module says of itself moves the focus frame to its button and keeps the button's state
+// in step with the module's: a button follows a module that went off, never switching it on.
+TEST_F(BarTest, AModuleSwitchingItselfOffOrAskingForTheFocusMovesItsButton) {
+  AddModule("tv");
+  AddModule("radio");
+  ASSERT_GE(StartShell().value(), 32);
+  std::vector<HWND> row = ButtonWindows();
+  ASSERT_EQ(row.size(), 4u);  // Off, TV, radio, launch bar
+  CMediaMdl* tv = Module("TV");
+  CMediaMdl* radio = Module("RADIO");
+  ClickWindow(row[1]);
+  ClickWindow(row[2]);
+  ASSERT_EQ(tv->STATE(), OV_STATE_ON);
+  ASSERT_EQ(radio->STATE(), OV_STATE_SHOWN);
+
+  // The TV's panel asks for the focus: it is shown, and its button framed.
+  tv->NotifyShell(tv, OV_SETFOCUS, tv->m_nIndex, 0);
+  PumpUntilIdle();
+  EXPECT_EQ(tv->STATE(), OV_STATE_SHOWN);
+  EXPECT_TRUE(Framed(row[1]));
+  EXPECT_FALSE(Framed(row[2]));
+
+  // The radio switches itself off (its own panel, not the shell): its button follows.
+  radio->Off();
+  PumpUntilIdle();
+  EXPECT_EQ(radio->STATE(), OV_STATE_OFF);
+  EXPECT_TRUE(Framed(row[2]));
+  Advance(1000);
+  ClickWindow(row[2]);  // the button is off, so a click switches the radio on again
+  EXPECT_EQ(Count("RADIO On"), 2);
+  EXPECT_EQ(radio->STATE(), OV_STATE_SHOWN);
+
+  // A full switch-off switches the TV's button, and so the TV, off; a second one leaves it off.
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    SCOPED_TRACE(repeat);
+    tv->NotifyShell(tv, OV_FULLSWITCHOFF, tv->m_nIndex, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(tv->STATE(), OV_STATE_OFF);
+    EXPECT_TRUE(Framed(row[1]));
+    EXPECT_EQ(Count("TV On"), 1);
+  }
+}
+
+}  // namespace
