@@ -85,6 +85,10 @@ endfunction()
 # deliverable but put in the tests' own folder, where TempHome::InstallModule finds it.
 function(orv_test_module target)
   orv_module(${target} ${ARGN})
+  # A build folder from before test modules had their own folder may still hold one among the
+  # deliverables, where scripts/run would install it.
+  cmake_parse_arguments(M "" "FILE" "" ${ARGN})
+  file(REMOVE ${ORV_PROGRAM_DIR}/${M_FILE})
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${ORV_TEST_MODULE_DIR}
     BUILD_RPATH "$ORIGIN;${ORV_LIB_DIR};${ORV_PROGRAM_DIR}")
