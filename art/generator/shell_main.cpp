@@ -22,21 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::art;
 
-bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool& changed,
-           bool always = false) {
-  switch (WriteFileIfChanged(path, bytes, always)) {
-    case Written::kUnchanged:
-      return true;
-    case Written::kWritten:
-      changed = true;
-      return true;
-    case Written::kFailed:
-      break;
-  }
-  std::fprintf(stderr, "orvart_shell: cannot write %s\n", path.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,12 +43,13 @@ int main(int argc, char** argv) {
     std::string backgrounds = "# The shell's backgrounds." + head.substr(1);
     for (const shell::Picture& picture : shell::Pictures()) {
       const std::string file = "b" + std::to_string(picture.id) + ".bmp";
-      if (!Write(folder / file, EncodeBmp(shell::Draw(picture)), changed)) return 1;
+      if (!WriteOutput("orvart_shell", folder / file, EncodeBmp(shell::Draw(picture)), changed)) return 1;
       std::string& script = picture.library == shell::Library::kIcons ? icons : backgrounds;
       script += "bitmap " + std::to_string(picture.id) + " \"" + file + "\"\n";
     }
     for (const auto& [name, script] : {std::pair{"orvicon.rc", &icons}, std::pair{"orvbckg.rc", &backgrounds}}) {
-      if (!Write(folder / name, std::vector<std::uint8_t>(script->begin(), script->end()), changed, changed)) {
+      if (!WriteOutput("orvart_shell", folder / name,
+                       std::vector<std::uint8_t>(script->begin(), script->end()), changed, changed)) {
         return 1;
       }
     }

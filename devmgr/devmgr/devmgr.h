@@ -18,8 +18,8 @@ extern "C" ORV_API int INITDEVMGRDLL();
 namespace orv::devmgr {
 // Lets every waiting message of the task's queue run, so that the user interface stays alive
 // while a driver works (the idle poll) or a panel waits for its redraw. A quit request is put
-// back for the message loop it belongs to.
-ORV_API void PumpMessages();
+// back for the message loop it belongs to; the answer says whether one was met.
+ORV_API bool PumpMessages();
 }  // namespace orv::devmgr
 
 class ORV_API CDevMgr : public CObject {

@@ -15,16 +15,17 @@ std::atomic<WORD> g_abortRequest{0};
 
 namespace orv::devmgr {
 
-void PumpMessages() {
+bool PumpMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      return true;
     }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  return false;
 }
 
 }  // namespace orv::devmgr

@@ -167,3 +167,15 @@ void CActorList::RestartHideTimer() {
   StopActorTimer(ACTOR_TIMER_AUTOHIDE);
   StartActorTimer(ACTOR_TIMER_AUTOHIDE, m_pActor->m_nHideTime);
 }
+
+BOOL CActorList::StepSidePart(UINT key, WORD left, WORD right) {
+  const WORD toward = key == VK_LEFT ? left : right;
+  const WORD away = key == VK_LEFT ? right : left;
+  if (m_nPart == toward) {
+    m_nPart = 0;
+    return FALSE;
+  }
+  m_nPart = m_nPart == away ? 0 : toward;
+  Repaint();
+  return TRUE;
+}

@@ -95,6 +95,10 @@ public:
   BOOL SortKeeping(POSITION& pos, int* key);
   // Restarts the actor's auto-hide timer with its hide time.
   void RestartHideTimer();
+  // Left and Right over a row's two side parts: the key towards the part that is lit puts it out
+  // and leaves the element (FALSE); otherwise the lit part moves one step that way (from the far
+  // part to none, from none to the near one), is repainted and the element keeps the key (TRUE).
+  BOOL StepSidePart(UINT key, WORD left, WORD right);
   // The value of a list event: lo in the low word, hi in the high word.
   static DWORD KeyPair(int lo, int hi) {
     return MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi));

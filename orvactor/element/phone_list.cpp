@@ -206,21 +206,8 @@ BOOL CActorPhoneList::KEYDOWN(UINT key, UINT, UINT) {
       if (m_items.GetCount() >= 3 && m_posCurrent != nullptr) moved(key == VK_PRIOR ? -2 : 2, kNone);
       return FALSE;
     case VK_LEFT:
-      if (m_nPart == kDelete) {
-        m_nPart = kNone;
-        return FALSE;
-      }
-      m_nPart = m_nPart == kNew ? kNone : kDelete;
-      Repaint();
-      return TRUE;
     case VK_RIGHT:
-      if (m_nPart == kNew) {
-        m_nPart = kNone;
-        return FALSE;
-      }
-      m_nPart = m_nPart == kDelete ? kNone : kNew;
-      Repaint();
-      return TRUE;
+      return StepSidePart(key, kDelete, kNew);
     case VK_UP:
       if (!m_items.IsEmpty()) moved(-1, kDown);
       return FALSE;

@@ -335,21 +335,8 @@ BOOL CActorTuneList::KEYDOWN(UINT key, UINT, UINT) {
       }
       return FALSE;
     case VK_LEFT:
-      if (m_nPart == kDelete) {
-        m_nPart = kNone;
-        return FALSE;
-      }
-      m_nPart = m_nPart == kRight ? kNone : kDelete;
-      Repaint();
-      return TRUE;
     case VK_RIGHT:
-      if (m_nPart == kRight) {
-        m_nPart = kNone;
-        return FALSE;
-      }
-      m_nPart = m_nPart == kDelete ? kNone : kRight;
-      Repaint();
-      return TRUE;
+      return StepSidePart(key, kDelete, kRight);
     case VK_UP:
       if (moves) moveBy(-1, kDown);
       return FALSE;

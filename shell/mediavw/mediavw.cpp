@@ -66,16 +66,8 @@ COrvshellView::~COrvshellView() {
 
 int COrvshellView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CRemoteKeyView::OnCreate(lpCreateStruct) == -1) return -1;
-  MSG msg;
-  while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Asked to end before it began: the view stays without resources and start-up.
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return 0;
-    }
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
+  // Asked to end before it began: the view stays without resources and start-up.
+  if (orv::devmgr::PumpMessages()) return 0;
   m_hIconLib = ::LoadLibrary("orvicon.dll");
   m_hBackgroundLib = ::LoadLibrary("orvbckg.dll");
   if (m_hBackgroundLib.value() > 32) {

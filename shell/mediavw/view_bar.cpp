@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "config/orvcfg.h"
+#include "devmgr/devmgr/devmgr.h"
 #include "platform/present/vkeys.h"
 #include "shell/focusfrm/focusfrm.h"
 #include "shell/mediavw/mediavw.h"
@@ -534,15 +535,7 @@ void COrvshellView::ToggleLaunchBar(CVexaButton* pButton) {
     m_rcLaunch.right = static_cast<short>(m_rcLaunch.left + LaunchBarWidth());
     m_rcLaunch.bottom = static_cast<short>(m_rcLaunch.top + 36);
     PlaceView(&wndTop, m_rcLaunch.left, m_rcLaunch.top, LaunchBarWidth(), 36, SWP_NOACTIVATE);
-    MSG msg;
-    while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        ::PostQuitMessage(static_cast<int>(msg.wParam));
-        break;
-      }
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
+    orv::devmgr::PumpMessages();
     ShowWindow(SW_SHOWNA);
     Layout();
   }
@@ -564,15 +557,7 @@ void COrvshellView::ModuleButtonClick(CVexaButton* pButton, WORD nState) {
       m_pModulMgr->SwitchOff(index);
       m_bSwitchOffEcho = FALSE;
     } else {
-      MSG msg;
-      while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-          ::PostQuitMessage(static_cast<int>(msg.wParam));
-          break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
+      orv::devmgr::PumpMessages();
       if (m_pFocusFrame != nullptr) m_pFocusFrame->SetFocusButton(pButton);
       if (m_pModulMgr != nullptr && m_pModulMgr->Show(index) != 0) m_bActorShow = FALSE;
     }
