@@ -119,3 +119,15 @@ function(orv_test name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
+
+# Adds every immediate subfolder of the current source folder that holds a CMakeLists.txt, in name
+# order, so that components living side by side need no shared list.
+function(orv_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
