@@ -81,6 +81,9 @@ public:
   bool Write(const void* data, std::size_t size);
   // Flushes to disk and renames over the target; false leaves the old file as it was.
   bool Commit();
+  // Puts an already written file in place of 'target' (which may exist) with one rename, and
+  // makes the rename durable; false leaves both files as they were.
+  static bool Replace(const std::filesystem::path& from, const std::filesystem::path& target);
 
 private:
   std::filesystem::path target_;

@@ -105,3 +105,6 @@ ORV_API int _getdrive();          // 1 = A:
 ORV_API LPSTR _getcwd(LPSTR buffer, int size);
 ORV_API int dos_remove(LPCSTR path);
 ORV_API int dos_rename(LPCSTR from, LPCSTR to);  // fails when 'to' exists, as DOS does
+// Renames 'from' over 'to', which may exist: the old 'to' stays whole until the new one is in
+// place. 0 on success, -1 (and the old 'to') on failure.
+ORV_API int dos_replace(LPCSTR from, LPCSTR to);
