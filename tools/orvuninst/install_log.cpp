@@ -107,7 +107,10 @@ bool CheckEntry(const CRemovalContext& context, const LogEntry& entry) {
       return references != 1 || (Exists(f[0], kWritable) && Exists(context.BackupPath(f[1]), kExists));
     }
     case kDeleteFile:
-      return count == 2 && Exists(f[0], kWritable) && Exists(context.BackupPath(f[1]), kExists);
+      // The installation deleted the file, so it is normally missing; one that is there again
+      // must be writable for the restore.
+      return count == 2 && (!Exists(f[0], kExists) || Exists(f[0], kWritable)) &&
+             Exists(context.BackupPath(f[1]), kExists);
     case kNewIni:
       return count == 4 && Exists(f[0], kReadWrite);
     case kReplaceIni:

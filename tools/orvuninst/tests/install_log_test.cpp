@@ -96,9 +96,8 @@ TEST_F(InstallLogTest, ReplacedAndDeletedFilesComeBackFromTheirBackups) {
   home_.WriteFile("WINDOWS\\vexa\\Backup\\NOTES.bak", "old notes");
   Log("[Files]\r\nC:\\ORV\\PLAYER.DLL=1\r\n[Backup]\r\nPLAYER=\r\nNOTES=\r\n[A]\r\n"
       "C:\\ORV\\PLAYER.DLL=replace,PLAYER\r\nC:\\ORV\\NOTES.TXT=delete,NOTES\r\n");
-  // The deleted file is missing, so the check reports differences; OK goes on.
-  Answer(IDOK);
   EXPECT_EQ(Remove("A"), 0);
+  EXPECT_TRUE(orv::user::MessageBoxLog().empty());  // a deleted file is missing, as it should be
   EXPECT_EQ(home_.ReadFile("ORV\\PLAYER.DLL"), "old version");
   EXPECT_EQ(home_.ReadFile("ORV\\NOTES.TXT"), "old notes");
   EXPECT_FALSE(Exists("WINDOWS\\vexa\\Backup\\PLAYER.bak"));
