@@ -21,16 +21,30 @@ CIniSection::CIniSection(LPCSTR fileName) {
 }
 
 bool CIniSection::Load(LPCSTR section, LPCSTR file) {
-  if (section != nullptr) section_ = section;
   if (file != nullptr) path_ = file;
   lines_.clear();
-  loaded_ = false;
   DOSFILE* in = path_.empty() ? nullptr : dos_fopen(path_.c_str(), "rb");
-  if (in == nullptr) return false;
-  loaded_ = true;
-  std::string line;
+  if (in == nullptr) {
+    if (section != nullptr) section_ = section;
+    return false;
+  }
+  std::string text;
+  char block[4096];
+  for (std::size_t got; (got = dos_fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+  dos_fclose(in);
+  LoadText(section, text);
+  return true;
+}
+
+void CIniSection::LoadText(LPCSTR section, std::string_view text) {
+  if (section != nullptr) section_ = section;
+  lines_.clear();
   bool inside = false;
-  while (ReadLine(in, line)) {
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t feed = text.find('\n', start);
+    const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
+    const std::string line(text.substr(start, end - start));
+    start = end;
     if (inside) {
       if (line[0] == '[') break;
       lines_.push_back(WithoutEnding(line) + "\n");
@@ -38,8 +52,6 @@ bool CIniSection::Load(LPCSTR section, LPCSTR file) {
       inside = IsSectionHeader(line, section_);
     }
   }
-  dos_fclose(in);
-  return true;
 }
 
 bool CIniSection::SetSectionAndFile(LPCSTR section, LPCSTR file) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
@@ -22,6 +23,8 @@ public:
   // Reads the section from `file` (null: the stored path); false, with no lines, when the file
   // cannot be opened. A file without the section loads as an empty section.
   bool Load(LPCSTR section, LPCSTR file = nullptr);
+  // The same from a file's text already read.
+  void LoadText(LPCSTR section, std::string_view text);
   // Stores the names and, when a file is given, loads the section from it.
   bool SetSectionAndFile(LPCSTR section, LPCSTR file = nullptr);
 
@@ -53,7 +56,6 @@ public:
 private:
   std::string path_;
   std::string section_;
-  bool loaded_ = false;
   std::vector<std::string> lines_;
 };
 

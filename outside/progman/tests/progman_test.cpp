@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
+#include "platform/present/presenter.h"
 #include "platform/testing/headless_session.h"
 
 namespace {
@@ -147,6 +150,38 @@ TEST_F(ProgmanTest, ScriptedSilenceLateAnswersAndRefusals) {
   EXPECT_EQ(g_statuses.size(), 1u);
   Advance(1100);
   EXPECT_EQ(g_statuses, (std::vector<WORD>{0, 0x8000}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgmanTest, TheWindowListsTheGroupsAndTheirItems) {
+  home_.WriteFile("WINDOWS\\PROGMAN.INI", "[Accessories]\r\nClock=CLOCK.EXE\r\nNotepad=NOTEPAD.EXE\r\n");
+  Start();
+  Execute("[CreateGroup(Orvanta Demo)][AddItem(C:\\ORV\\ORVSHELL.EXE,Demo Player)]");
+  const HWND window = FindWindow("Progman", nullptr);
+  ASSERT_TRUE(window);
+  PumpUntilIdle();
+  RECT rect;
+  GetWindowRect(window, &rect);
+  orv::gfx::Surface screen = Screen();
+  orv::gfx::Surface shot(rect.right - rect.left, rect.bottom - rect.top);
+  shot.CopyFrom(screen, {rect.left, rect.top, rect.right, rect.bottom}, 0, 0);
+  const std::filesystem::path reference = std::filesystem::path(ORV_SOURCE_DIR) / "outside/progman/tests/progman_window.png";
+  if (!std::filesystem::exists(reference)) {
+    ASSERT_TRUE(orv::present::WritePng(shot, reference.string()));
+    std::cout << "NOTE: wrote the reference picture " << reference << "; review it by eye before committing it.\n";
+    return;
+  }
+  const orv::gfx::Surface expected = orv::present::ReadPng(reference.string());
+  ASSERT_EQ(expected.width(), shot.width());
+  ASSERT_EQ(expected.height(), shot.height());
+  int differing = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) differing += shot.at(x, y) != expected.at(x, y);
+  }
+  EXPECT_EQ(differing, 0) << "pixels differ from " << reference;
 }
 
 }  // namespace
