@@ -123,12 +123,13 @@ bool CheckEntry(const CRemovalContext& context, const LogEntry& entry) {
   }
 }
 
-// Restores a file from its backup and forgets the backup.
-void Restore(const CRemovalContext& context, const std::string& file, const std::string& name) {
+// Restores a file from its backup and forgets the backup; false when nothing changed.
+bool Restore(const CRemovalContext& context, const std::string& file, const std::string& name) {
   const std::string backup = context.BackupPath(name);
-  if (!RestoreBackup(backup, file)) return;
+  if (!RestoreBackup(backup, file)) return false;
   dos_remove(backup.c_str());
   DeleteBackupKey(context, name);
+  return true;
 }
 
 void RemoveEntry(CRemovalContext& context, const LogEntry& entry) {
@@ -145,12 +146,7 @@ void RemoveEntry(CRemovalContext& context, const LogEntry& entry) {
     case kReplaceFile: {
       const auto references = ReadCount(context, f[0]);
       if (!references || *references <= 0 || f.size() < 2) return;
-      if (*references == 1) {
-        const std::string backup = context.BackupPath(f[1]);
-        if (!RestoreBackup(backup, f[0])) return;
-        dos_remove(backup.c_str());
-        DeleteBackupKey(context, f[1]);
-      }
+      if (*references == 1 && !Restore(context, f[0], f[1])) return;
       WriteCount(context, f[0], *references - 1);
       return;
     }
@@ -244,7 +240,7 @@ int RemovePackage(LPCSTR package, ProgmanOwner& owner, CRemovalContext& context)
   RemoveEntries(context);
   context.package.DeleteSection();
   if (!context.strProgmanKeys.empty()) {
-    new CProgmanConversation(owner, context.strProgmanKeys.c_str());
+    CProgmanConversation::Start(owner, context.strProgmanKeys.c_str());
     context.Step();
   }
   return 0;

@@ -25,13 +25,18 @@ bool IsWindows95() {
 }
 
 CProgmanConversation::CProgmanConversation(ProgmanOwner& owner, LPCSTR entries)
-    : m_owner(owner), m_entries(",", entries, kEntryFlags) {
-  ++m_owner.open_conversations;
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 0, 0, owner.hwnd, HMENU(kWindowId))) {
-    --m_owner.open_conversations;
-    return;
+    : m_owner(owner), m_entries(",", entries, kEntryFlags) {}
+
+bool CProgmanConversation::Start(ProgmanOwner& owner, LPCSTR entries) {
+  // The object belongs to its window: a failed creation has already deleted it (PostNcDestroy),
+  // giving the count back.
+  auto* conversation = new CProgmanConversation(owner, entries);
+  ++owner.open_conversations;
+  if (!conversation->CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 0, 0, owner.hwnd, HMENU(kWindowId))) {
+    return false;
   }
-  Initiate();
+  conversation->Initiate();
+  return true;
 }
 
 void CProgmanConversation::Initiate() {

@@ -28,8 +28,9 @@ public:
   enum State { kEnded = 0, kInitiating = 2, kSending = 3, kWaitingAck = 4 };
   static constexpr UINT kTimeoutMs = 10000;
 
-  // Creates the window and starts the conversation; `entries` are the entry keys joined by ",".
-  CProgmanConversation(ProgmanOwner& owner, LPCSTR entries);
+  // Starts a conversation for the entry keys joined by ","; it lives until its window is gone.
+  // False (and nothing open) when its window cannot be made.
+  static bool Start(ProgmanOwner& owner, LPCSTR entries);
 
   void Initiate();
   State state() const { return m_nState; }
@@ -40,6 +41,8 @@ protected:
   void PostNcDestroy() override;
 
 private:
+  CProgmanConversation(ProgmanOwner& owner, LPCSTR entries);
+
   void OnAck(HWND sender, LPARAM lParam);
   void OnTerminate(HWND sender);
   void OnTimeout();

@@ -55,7 +55,7 @@ TEST_F(ProgmanConversationTest, AnItemThenItsGroupEachAfterThePreviousAcknowledg
   Script("Execute", "late");
   Script("LateMs", "1000");
   StartProgman();
-  new CProgmanConversation(owner_, kItemThenGroup);
+  CProgmanConversation::Start(owner_, kItemThenGroup);
   EXPECT_EQ(owner_.open_conversations, 1);
   PumpUntilIdle();
   EXPECT_EQ(Received(), std::vector<std::string>{"[ShowGroup(Orvanta Demo,1)] [DeleteItem(Demo Player)]"});
@@ -72,7 +72,7 @@ TEST_F(ProgmanConversationTest, AnItemThenItsGroupEachAfterThePreviousAcknowledg
 TEST_F(ProgmanConversationTest, Windows95ShowsTheGroupWithTwo) {
   Version("3.95");
   StartProgman();
-  new CProgmanConversation(owner_, kItemThenGroup);
+  CProgmanConversation::Start(owner_, kItemThenGroup);
   PumpUntilIdle();
   EXPECT_EQ(Received(), (std::vector<std::string>{"[ShowGroup(Orvanta Demo,2)] [DeleteItem(Demo Player)]",
                                                   "[DeleteGroup(Orvanta Demo)]"}));
@@ -82,7 +82,7 @@ TEST_F(ProgmanConversationTest, Windows95ShowsTheGroupWithTwo) {
 
 TEST_F(ProgmanConversationTest, ProgramManagerIsStartedMinimisedOnWindows31Only) {
   Version("3.10");
-  new CProgmanConversation(owner_, kItemThenGroup);
+  CProgmanConversation::Start(owner_, kItemThenGroup);
   PumpUntilIdle();
   const HWND progman = FindWindow("Progman", nullptr);
   ASSERT_TRUE(progman);
@@ -95,7 +95,7 @@ TEST_F(ProgmanConversationTest, ProgramManagerIsStartedMinimisedOnWindows31Only)
 
   // On Windows 95 nothing is started; the conversation ends itself after 10 s without an answer.
   Version("3.95");
-  new CProgmanConversation(owner_, kItemThenGroup);
+  CProgmanConversation::Start(owner_, kItemThenGroup);
   PumpUntilIdle();
   EXPECT_FALSE(FindWindow("Progman", nullptr));
   EXPECT_EQ(owner_.open_conversations, 1);
@@ -111,8 +111,8 @@ TEST_F(ProgmanConversationTest, AnUnansweredCommandEndsTheConversationAfterTenSe
   Script("Execute", "silent");
   StartProgman();
   const HWND progman = FindWindow("Progman", nullptr);
-  new CProgmanConversation(owner_, kItemThenGroup);
-  new CProgmanConversation(owner_, "Accessories#Clock");
+  CProgmanConversation::Start(owner_, kItemThenGroup);
+  CProgmanConversation::Start(owner_, "Accessories#Clock");
   PumpUntilIdle();
   EXPECT_EQ(owner_.open_conversations, 2);
   Advance(10100);
@@ -126,16 +126,27 @@ TEST_F(ProgmanConversationTest, AnEntryWithoutAGroupIsSkippedAndARefusalGoesOn) 
   Version("3.10");
   StartProgman();
   Script("Execute", "refuse");
-  new CProgmanConversation(owner_, "#Lonely Item,\"Accessories\"#Clock,Accessories#");
+  CProgmanConversation::Start(owner_, "#Lonely Item,\"Accessories\"#Clock,Accessories#");
   PumpUntilIdle();
   EXPECT_EQ(Received(), (std::vector<std::string>{"[ShowGroup(Accessories,1)] [DeleteItem(Clock)]",
                                                   "[DeleteGroup(Accessories)]"}));
   EXPECT_EQ(owner_.open_conversations, 0);
   // Only empty entries: the conversation ends at once.
-  new CProgmanConversation(owner_, "#a,#b");
+  CProgmanConversation::Start(owner_, "#a,#b");
   PumpUntilIdle();
   EXPECT_EQ(owner_.open_conversations, 0);
   EXPECT_EQ(Received().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgmanConversationTest, AConversationWithoutItsWindowIsNotCounted) {
+  ProgmanOwner gone;
+  gone.hwnd = HWND(0x7777);  // no such window: the child cannot be made
+  EXPECT_FALSE(CProgmanConversation::Start(gone, kItemThenGroup));
+  EXPECT_EQ(gone.open_conversations, 0);
 }
 
 }  // namespace
