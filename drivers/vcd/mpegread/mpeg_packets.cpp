@@ -71,7 +71,7 @@ bool ReadAudioHeader(BitReader& bits, MpegAudioInfo& audio) {
 bool PackWalker::ReadPackHeader() {
   if (bits_.Read(4) < 0) return false;  // '0010'
   if (seen_audio_stamp_) {
-    if (bits_.Read(32) < 0 || bits_.Read(8) < 0) return false;
+    if (bits_.Read(32) < 0 || bits_.Read(4) < 0) return false;  // the SCR with its markers
   } else if (ReadTimeStamp(bits_) < 0) {
     return false;
   }

@@ -12,6 +12,8 @@ LONG FindCode(BitReader& bits, int wanted) {
     const int code = bits.NextStartCode();
     if (code < 0) return -1;
     if (code == wanted) return bits.BytePosition() - 4;
+    // A zero after a prefix may begin the next one (00 00 01 00 00 01 BA).
+    if (code == 0) bits.GiveBack(8);
   }
 }
 
