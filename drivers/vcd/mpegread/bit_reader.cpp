@@ -6,9 +6,9 @@ std::int64_t BitReader::Read(int count) {
   int wanted = count > 32 ? 32 : count;
   while (wanted > 0) {
     if (reader_.bits_left == 0) {
-      BYTE next = 0;
-      if (reader_.Read(&next, 1) != 1) return -1;
-      reader_.last_byte = next;
+      const int next = reader_.NextByte();
+      if (next < 0) return -1;
+      reader_.last_byte = static_cast<BYTE>(next);
       reader_.bits_left = 8;
     }
     const int take = wanted < reader_.bits_left ? wanted : reader_.bits_left;
@@ -47,17 +47,16 @@ void BitReader::GiveBack(int count) {
 
 int BitReader::ReadByte() {
   reader_.bits_left = 0;
-  BYTE next = 0;
-  return reader_.Read(&next, 1) == 1 ? next : -1;
+  return reader_.NextByte();
 }
 
 int BitReader::NextStartCode() {
   reader_.bits_left = 0;
   unsigned window = 0xFFFFFF;  // the last three bytes read
   for (;;) {
-    BYTE next = 0;
-    if (reader_.Read(&next, 1) != 1) return -1;
+    const int next = reader_.NextByte();
+    if (next < 0) return -1;
     if ((window & 0xFFFFFF) == 0x000001) return next;
-    window = (window << 8) | next;
+    window = (window << 8) | static_cast<unsigned>(next);
   }
 }

@@ -22,6 +22,8 @@ public:
 
   DWORD FramesToBytes(DWORD frames) const override;
   DWORD BytesToFrames(DWORD bytes) const override;
+  DWORD bit_rate() const { return bit_rate_; }
+  DWORD frames_per_second() const { return frames_per_second_; }
   DWORD bytes_per_frame() const { return bytes_per_frame_; }
 
 private:

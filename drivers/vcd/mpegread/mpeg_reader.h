@@ -47,6 +47,13 @@ public:
   LONG base_position() const { return base_position_; }
   void SetBasePosition(LONG position) { base_position_ = position < 0 ? 0 : position; }
 
+  // The next byte, -1 at the end: straight from the buffer while it holds one.
+  int NextByte() {
+    if (offset_ < fill_) return buffer_[offset_++];
+    BYTE next = 0;
+    return Read(&next, 1) == 1 ? next : -1;
+  }
+
   // The bit reader's state: bits of last_byte not yet handed out.
   int bits_left = 0;
   BYTE last_byte = 0;

@@ -142,6 +142,8 @@ TEST(FileScanArithmetic, FramesSecondsAndRates) {
     EXPECT_EQ(frames / rates.frames_per_second, c.seconds);
   }
   FrameCountConverter vcd(1411200, 25);
+  EXPECT_EQ(vcd.bit_rate(), 1411200u);
+  EXPECT_EQ(vcd.frames_per_second(), 25u);
   EXPECT_EQ(vcd.bytes_per_frame(), 7056u);
   EXPECT_EQ(vcd.FramesToBytes(100), 705600u);
   EXPECT_EQ(vcd.FramesToBytes(0xFFFFFFFF), 0xFFFFFFFFu);  // past every file, not wrapped
