@@ -15,6 +15,8 @@
 namespace {
 
 constexpr char kStream[] = "C:\\FUZZ.MPG";
+// Every search runs over the whole input many times; a quarter megabyte holds dozens of packs.
+constexpr std::size_t kLongest = 256 * 1024;
 
 orv::testing::TempHome& Home() {
   static orv::testing::TempHome* home = [] {
@@ -44,6 +46,7 @@ void Exhaust(MpegReader& reader, Search search) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   orv::testing::TempHome& home = Home();
+  if (size > kLongest) size = kLongest;
   FILE* file = std::fopen(home.OnC("FUZZ.MPG").c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);

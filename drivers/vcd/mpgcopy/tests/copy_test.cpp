@@ -94,6 +94,14 @@ protected:
     const DWORD fps = name == "pal.mpg" ? 25 : 30;
     return mux * 400 / fps / 8;
   }
+  // The trace of a mid-stream copy of the 25-frame stream, the library loaded with this talk word.
+  std::string PalCopyTrace(WORD talk) {
+    Load(talk);
+    orv::TraceCapture trace;
+    const std::string source = mpeg_testing::InstallStream(home_, "pal.mpg");
+    EXPECT_EQ(Copy(source, MPEG_SOURCE_MPEG_FILE, 50, 120), 0);
+    return trace.text();
+  }
   static bool IsPackAt(const std::vector<BYTE>& bytes, std::size_t at) {
     return at + 4 <= bytes.size() && bytes[at] == 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1 &&
            bytes[at + 3] == 0xBA;
@@ -207,16 +215,18 @@ TEST_F(CopyTest, MidStreamCopyKeepsFourPacksAndRenumbersFromTheFifth) {
   DWORD header_pts = 0;
   DWORD lowest_after = 0xFFFFFFFF, highest_after = 0;
   for (const MpegTimeStamp& stamp : stamps) {
-    const BYTE* field = &copy[stamp.pts_position];
-    EXPECT_TRUE(StampLayoutHolds(field, stamp.pts_flags)) << stamp.pts_position;
-    if (stamp.pts_position < packs[4]) {
-      header_pts = std::max(header_pts, stamp.pts);
+    // By value: the record is packed.
+    const DWORD pts = stamp.pts, position = stamp.pts_position;
+    const BYTE flags = stamp.pts_flags;
+    EXPECT_TRUE(StampLayoutHolds(&copy[position], flags)) << position;
+    if (position < packs[4]) {
+      header_pts = std::max(header_pts, pts);
       continue;
     }
-    anchors += stamp.pts_flags == 0x30;
-    plain += stamp.pts_flags == 0x20;
-    lowest_after = std::min(lowest_after, stamp.pts);
-    highest_after = std::max(highest_after, stamp.pts);
+    anchors += flags == 0x30;
+    plain += flags == 0x20;
+    lowest_after = std::min(lowest_after, pts);
+    highest_after = std::max(highest_after, pts);
   }
   EXPECT_GT(anchors, 0);
   EXPECT_GT(plain, 0);
@@ -236,14 +246,16 @@ TEST_F(CopyTest, MidStreamCopyKeepsFourPacksAndRenumbersFromTheFifth) {
 }
 
 TEST_F(CopyTest, PtsStepFromAnchorsThreeFramesApart) {
-  Load(1);
-  orv::TraceCapture trace;
-  const std::string source = mpeg_testing::InstallStream(home_, "pal.mpg");
-  ASSERT_EQ(Copy(source, MPEG_SOURCE_MPEG_FILE, 50, 120), 0);
+  const std::string trace = PalCopyTrace(1);
   // Anchors 3 frames apart at 25 frames a second: 10800 ticks, at picture rate code 3.
-  EXPECT_NE(trace.text().find("divisor = 3 "), std::string::npos) << trace.text();
-  EXPECT_NE(trace.text().find("lPtsSize = 3600"), std::string::npos);
-  EXPECT_NE(trace.text().find("MPEG Record: "), std::string::npos);
+  EXPECT_NE(trace.find("divisor = 3 "), std::string::npos) << trace;
+  EXPECT_NE(trace.find("lPtsSize = 3600"), std::string::npos);
+  EXPECT_NE(trace.find("MPEG Record: "), std::string::npos);
+}
+
+TEST_F(CopyTest, TracesOnlyWhenTalkIsExactlyOne) {
+  const std::string trace = PalCopyTrace(2);
+  EXPECT_EQ(trace.find("MPEG"), std::string::npos) << trace;
 }
 
 TEST_F(CopyTest, TooLittleFreeSpaceFailsAndLeavesNoFile) {
