@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <strings.h>
 
 #include "config/orvcfg.h"
 #include "drivers/vcd/mpegread/mpeg_analysis.h"
@@ -58,6 +59,14 @@ WORD StreamCopy::Run() {
     return 2;
   }
   if (!Analyse(source_name_, false, source_)) return 2;
+  // Creating the destination over the source would empty the source before it is read.
+  char source_path[260], destination_path[260];
+  if (_fullpath(source_path, source_name_.c_str(), sizeof source_path) != nullptr &&
+      _fullpath(destination_path, request_.lpszDestination, sizeof destination_path) != nullptr &&
+      strcasecmp(source_path, destination_path) == 0) {
+    COPY_TRACE("ERROR: The destination is the source %s", source_path);
+    return 2;
+  }
   converter_ = std::make_unique<FrameCountConverter>(source_.rates.bit_rate, source_.rates.frames_per_second);
   COPY_TRACE("MPEG file size is %ld", static_cast<long>(source_.size));
   COPY_TRACE("Entry point to first picture %ld", static_cast<long>(source_.entry));

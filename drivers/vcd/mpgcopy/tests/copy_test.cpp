@@ -292,6 +292,10 @@ TEST_F(CopyTest, FailedCopiesLeaveNothingBehind) {
     EXPECT_EQ(Copy(c.source, MPEG_SOURCE_MPEG_FILE, c.first, c.last), 2) << c.what;
     EXPECT_FALSE(fs::exists(home_.OnC("REC\\CLIP.MPG"))) << c.what;
   }
+  // A destination naming the source does not empty the source.
+  const auto before = mpeg_testing::ReadStream("ntsc.mpg");
+  EXPECT_EQ(Copy(ntsc, MPEG_SOURCE_MPEG_FILE, 0, 30, "c:\\mpeg\\NTSC.MPG"), 2);
+  EXPECT_EQ(ReadHost(home_.OnC("MPEG\\ntsc.mpg")), before);
   // A destination that cannot be written over is kept as it was.
   home_.WriteFile("REC\\CLIP.MPG", "old");
   fs::permissions(home_.OnC("REC\\CLIP.MPG"), fs::perms::owner_read);
