@@ -130,7 +130,8 @@ PackWalker::Packet PackWalker::ReadPacket(PacketHead& head) {
   } else if (IsVideo(head.stream_id) && info_.sequence_headers == 0) {
     FindSequenceHeader(head);
   }
-  reader_.Seek(head.end, MPEG_SEEK_SET);
+  // Relative, so that a packet ending in the buffered bytes keeps them.
+  reader_.Seek(head.end - reader_.Tell(), MPEG_SEEK_CUR);
   return Packet::Read;
 }
 
@@ -142,7 +143,7 @@ void PackWalker::ReadAudioFields(const PacketHead& head) {
   // The first frame header in the packet: 12 sync bits and the ID bit of MPEG-1 audio, with a
   // layer, a bit rate and a sampling rate that exist.
   int previous = -1;
-  while (bits_.BytePosition() < head.end) {
+  for (LONG left = head.end - bits_.BytePosition(); left > 0; --left) {
     const int byte = bits_.ReadByte();
     if (byte < 0) return;
     if (previous == 0xFF && (byte & 0xF8) == 0xF8) {
@@ -154,6 +155,10 @@ void PackWalker::ReadAudioFields(const PacketHead& head) {
         info_.audio[info_.audio_streams++] = audio;
         return;
       }
+      // Not a frame header: go on from the next whole byte.
+      left = head.end - bits_.BytePosition() + 1;
+      previous = -1;
+      continue;
     }
     previous = byte;
   }
@@ -161,7 +166,7 @@ void PackWalker::ReadAudioFields(const PacketHead& head) {
 
 void PackWalker::FindSequenceHeader(const PacketHead& head) {
   unsigned window = 0xFFFFFFFF;
-  while (bits_.BytePosition() < head.end) {
+  for (LONG left = head.end - bits_.BytePosition(); left > 0; --left) {
     const int byte = bits_.ReadByte();
     if (byte < 0) return;
     window = (window << 8) | static_cast<unsigned>(byte);
