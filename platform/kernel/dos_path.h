@@ -98,6 +98,9 @@ namespace testing {
 ORV_API void FailWritesAfter(std::int64_t bytes);
 // After 'bytes' bytes the process kills itself with SIGKILL: for crash tests in a forked child.
 ORV_API void KillAfterWrites(std::int64_t bytes);
+// The free space _dos_getdiskfree reports for a drive ('C'), instead of its host folder's;
+// -1 goes back to the host's figure.
+ORV_API void SetDiskFree(char drive, std::int64_t bytes);
 }  // namespace testing
 
 }  // namespace orv::dos
