@@ -1,9 +1,6 @@
 // The remote control as a user meets it, under a private Xvfb: the on-screen remote beside the
 // shell's window moves the focus and switches a module, and a held key repeats until released.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +16,7 @@
 #include "platform/kernel/session.h"
 #include "platform/present/presenter.h"
 #include "platform/testing/session_fixture.h"
+#include "platform/testing/x11_program.h"
 #include "platform/testing/xvfb.h"
 
 #include <X11/Xlib.h>
@@ -29,14 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using orv::testing::WaitFor;
-using orv::testing::Xvfb;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orv::testing::ReadAll;
 
 // The on-screen remote's buttons: column and row of 44-pixel cells.
 struct Cell {
@@ -46,74 +38,8 @@ struct Cell {
 constexpr Cell kRight{2, 2};
 constexpr Cell kOk{1, 2};
 
-class RemoteX11Test : public ::testing::Test {
+class RemoteX11Test : public orv::testing::X11ProgramTest {
 protected:
-  void SetUp() override {
-    Xvfb& server = Xvfb::Get();
-    if (!server.running()) GTEST_SKIP() << "no X server for the test: " << server.why_not();
-    display_ = XOpenDisplay(server.name().c_str());
-    ASSERT_NE(display_, nullptr);
-    root_ = DefaultRootWindow(display_);
-  }
-  void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGTERM);
-      waitpid(child_, nullptr, 0);
-    }
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-
-  void Start(const std::vector<std::string>& args) {
-    child_ = fork();
-    if (child_ == 0) {
-      setenv("DISPLAY", Xvfb::Get().name().c_str(), 1);
-      setenv("ORVANTA_TRACE", "1", 1);
-      FILE* out = std::fopen(log_.c_str(), "w");
-      if (out != nullptr) {
-        dup2(fileno(out), 1);
-        dup2(fileno(out), 2);
-      }
-      std::vector<char*> argv;
-      std::vector<std::string> copy = args;
-      for (std::string& arg : copy) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
-  // The viewable top-level window with this title, or 0.
-  Window Find(const char* wanted) {
-    Window root_return, parent, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, root_, &root_return, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* title = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[i], &title) && title != nullptr) {
-        if (std::strcmp(title, wanted) == 0 && XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-          found = children[i];
-        }
-        XFree(title);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
-  orv::gfx::Surface Capture(Window window, int width, int height) {
-    orv::gfx::Surface surface(width, height);
-    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return surface;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) surface.row(y)[x] = static_cast<orv::gfx::Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    XDestroyImage(image);
-    return surface;
-  }
   orv::gfx::Surface Shell() { return Capture(shell_, 640, 480); }
 
   // Which of the four buttons (Off, TV, radio, launch bar, 85 wide from x 150) has the red frame;
@@ -147,11 +73,8 @@ protected:
     Release();
   }
 
-  Display* display_ = nullptr;
-  Window root_ = 0;
-  Window shell_ = 0;
-  Window remote_ = 0;
-  pid_t child_ = -1;
+  XWindow shell_ = 0;
+  XWindow remote_ = 0;
   fs::path log_;
 };
 
@@ -185,7 +108,8 @@ TEST_F(RemoteX11Test, TheOnScreenRemoteDrivesTheShell) {
     CONFIGFLUSH();
     orv::Session::End();
   }
-  Start({std::string(ORV_BUILD_DIR) + "/bin/orvanta", "--home", home.path().string(), "--display", "x11"});
+  Start({std::string(ORV_BUILD_DIR) + "/bin/orvanta", "--home", home.path().string(), "--display", "x11"}, log_,
+        true);
   ASSERT_TRUE(WaitFor([&] { return (shell_ = Find("Orvanta")) != 0; }, 60)) << ReadAll(log_);
   ASSERT_TRUE(WaitFor([&] { return (remote_ = Find("Orvanta remote")) != 0; }, 10)) << ReadAll(log_);
   ASSERT_TRUE(WaitFor([&] { return Focus() == 0; }, 30)) << ReadAll(log_);
