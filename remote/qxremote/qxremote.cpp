@@ -43,10 +43,11 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
   return 1;
 }
 
+// The store's answer.
 template <class T>
-bool ReadSetting(const char* key, WORD type, T& value) {
+WORD ReadSetting(const char* key, WORD type, T& value) {
   std::string path = std::string("\\hardware\\devices\\remotemouse\\") + key;
-  return CONFIGREADITEM(path.c_str(), type, &value, sizeof value) == CONFIG_OK;
+  return CONFIGREADITEM(path.c_str(), type, &value, sizeof value);
 }
 
 void FillDescriptor(QXDESC* desc, WORD unit, DWORD hardware_id) {
@@ -76,10 +77,10 @@ WORD WINAPI QXENABLE(const char* name, WORD unit, QXDESC* desc) {
   }
   if (name == nullptr) return QX_ERROR_ILLEGALPARAM;
   DWORD hardware_id = 0;
-  if (!ReadSetting("id", CONFIG_DWORD, hardware_id)) {
+  if (const WORD result = ReadSetting("id", CONFIG_DWORD, hardware_id); result != CONFIG_OK) {
     Trace("qxEnable()", orv::drvcheck::Format(
                             "ERROR: reading hardware settings failed (dwDeviceID = %lX, wReturn = %d).",
-                            static_cast<unsigned long>(hardware_id), CONFIG_ERR_PATH));
+                            static_cast<unsigned long>(hardware_id), result));
   }
   if (hardware_id != kRemoteA && hardware_id != kRemoteB) {
     Trace("qxEnable()", orv::drvcheck::Format("ERROR: An unknown remote device (%lX) is installed.",
@@ -158,13 +159,17 @@ WORD WINAPI DEVCLOSE(QXDEVICE* device) {
     return QX_OK;
   }
   g_state.opened = false;
-  if (device == nullptr || device->bOpened == 0) return QX_ERROR_ILLEGALPARAM;
-  device->bOpened = 0;
-  device->lpNtyProc = nullptr;
+  // A record that is not the open one still closes the device: the receiver must not go on
+  // calling a notify procedure that nobody holds any more.
+  const bool sound = device != nullptr && device->bOpened != 0;
+  if (sound) {
+    device->bOpened = 0;
+    device->lpNtyProc = nullptr;
+  }
   g_state.device = nullptr;
   g_state.notify = nullptr;
   RemoveHandler();
-  return QX_OK;
+  return sound ? QX_OK : QX_ERROR_ILLEGALPARAM;
 }
 
 WORD WINAPI DEVESCAPE(QXDEVICE* device, WORD code, void* in, void*) {

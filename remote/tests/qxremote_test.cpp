@@ -143,6 +143,8 @@ TEST_F(QxRemoteTest, EnableDisableAndQueryAnswerAsTheirCallersExpect) {
   auto* desc = reinterpret_cast<QXDESC*>(storage);
   // Without settings, then with an id the driver does not know: 2, and still not enabled.
   EXPECT_EQ(enable(name, 0, desc), QX_ERROR_FAILED);
+  EXPECT_TRUE(HasLine(trace_.lines(),
+                      "\tRemote Control: qxEnable(): ERROR: reading hardware settings failed (dwDeviceID = 0, wReturn = 3)."));
   WriteRemoteSettings(0xB003, 2, 0);
   EXPECT_EQ(enable(name, 0, desc), QX_ERROR_FAILED);
   EXPECT_TRUE(HasLine(trace_.lines(), "\tRemote Control: qxEnable(): ERROR: An unknown remote device (B003) is installed."));
@@ -231,6 +233,12 @@ TEST_F(QxRemoteTest, OpenCloseAndEscapeResults) {
   // The receiver's end posts no quit message into the task that opened the device.
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  // A close with a record that is not the open one still closes: nothing hears the keys after.
+  ASSERT_EQ(open(desc, &device, &CDevMgr::EventProc), QX_OK);
+  EXPECT_EQ(close(nullptr), QX_ERROR_ILLEGALPARAM);
+  EXPECT_FALSE(FindWindow("PostMessageReceiceWindow", nullptr));
+  EXPECT_EQ(orv::ports::RemoteListenerName(), "");
+  EXPECT_EQ(close(&device), QX_OK);
   EXPECT_EQ(disable(desc), QX_OK);
   FreeLibrary(library);
 }
