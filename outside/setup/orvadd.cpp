@@ -53,8 +53,10 @@ struct DeviceKey {
 };
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
-// is installed. Each driver adds its line here; none is built yet.
-constexpr std::array<DeviceKey, 0> kDeviceKeys{};
+// is installed. Each driver adds its line here.
+constexpr std::array<DeviceKey, 1> kDeviceKeys{{
+    {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+}};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -91,10 +93,12 @@ void AddString(ReadProc read, WriteProc write, const std::string& key, const cha
   write(key.c_str(), CONFIG_STRING, value, static_cast<WORD>(std::strlen(value)));
 }
 
-void AddWord(ReadProc read, WriteProc write, const std::string& key, WORD value) {
+// A WORD or DWORD item.
+template <class Number>
+void AddWord(ReadProc read, WriteProc write, const std::string& key, Number value) {
   DWORD info = 0;
   if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
-  write(key.c_str(), CONFIG_WORD, &value, sizeof value);
+  write(key.c_str(), sizeof value == 4 ? CONFIG_DWORD : CONFIG_WORD, &value, sizeof value);
 }
 
 // The store's entries, bound once the INI file names its data file.
@@ -115,6 +119,12 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
+  }
+  if (Exists(std::string(kOrvPath) + "\\QXREMOTE.DRV")) {
+    // The serial remote control on COM2, repeating at half speed-up.
+    AddWord(read, write, "\\hardware\\devices\\remotemouse\\id", DWORD{0xB001});
+    AddWord(read, write, "\\hardware\\devices\\remotemouse\\com", WORD{2});
+    AddWord(read, write, "\\hardware\\devices\\remotemouse\\delay", WORD{50});
   }
   flush();
   FreeLibrary(config);

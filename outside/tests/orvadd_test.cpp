@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "config/orvcfg.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
 #include "platform/testing/headless_session.h"
@@ -58,6 +59,29 @@ TEST_F(OrvaddTest, WhatAHomeHasStaysAsItIs) {
   const std::string data = home_.ReadFile("ORV\\ORVCFG.DAT");
   RunHelper();
   EXPECT_EQ(home_.ReadFile("ORV\\ORVCFG.DAT"), data);
+}
+
+TEST_F(OrvaddTest, AnInstalledRemoteControlDriverGetsItsKeyAndSettings) {
+  home_.InstallModule("QXREMOTE.DRV");
+  RunHelper();
+  // The store as the programs after the helper see it.
+  HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  ASSERT_GE(config.value(), 32);
+  auto read = reinterpret_cast<CONFIGREADITEMPROC>(GetProcAddress(config, "ConfigReadItem"));
+  ASSERT_NE(read, nullptr);
+  char file[32] = "";
+  EXPECT_EQ(read("\\software\\orv\\remotemouse\\filename", CONFIG_STRING, file, sizeof file), CONFIG_OK);
+  EXPECT_STREQ(file, "QXREMOTE.DRV");
+  DWORD id = 0;
+  EXPECT_EQ(read("\\hardware\\devices\\remotemouse\\id", CONFIG_DWORD, &id, sizeof id), CONFIG_OK);
+  EXPECT_EQ(id, 0xB001u);
+  WORD com = 0;
+  WORD delay = 0;
+  read("\\hardware\\devices\\remotemouse\\com", CONFIG_WORD, &com, sizeof com);
+  read("\\hardware\\devices\\remotemouse\\delay", CONFIG_WORD, &delay, sizeof delay);
+  EXPECT_EQ(com, 2);
+  EXPECT_EQ(delay, 50);
+  FreeLibrary(config);
 }
 
 }  // namespace
