@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
+#include "platform/mmsystem/mci.h"
 
 // sndPlaySound flags.
 inline constexpr UINT SND_SYNC = 0x0000;
