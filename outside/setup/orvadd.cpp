@@ -1,10 +1,9 @@
 // ORVadd.exe: the set-up helper's stand-in. It adds to an installation what it lacks and changes
 // nothing that is there: the INI files (ORVCFG.INI with the paths, the language and the texts,
-// WIN.INI, SYSTEM.INI), the demo hardware and world (C:\ORV\DEMO), the recording directory, and
-// in the configuration store the recording path and the device keys of the drivers built with
-// the system. It shows nothing and finishes before it first waits, so a shell that starts it
-// goes on with the repaired home.
-#include <array>
+// WIN.INI, SYSTEM.INI), the TV driver's channel table, the demo hardware and world
+// (C:\ORV\DEMO), the recording directory, and in the configuration store the recording path and
+// the device keys of the drivers built with the system. It shows nothing and finishes before it
+// first waits, so a shell that starts it goes on with the repaired home.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
+extern const char kVexaTvTemplate[];
 
 namespace {
 
@@ -53,8 +53,20 @@ struct DeviceKey {
 };
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
-// is installed. Each driver adds its line here; none is built yet.
-constexpr std::array<DeviceKey, 0> kDeviceKeys{};
+// is installed. Each driver adds its line here.
+constexpr DeviceKey kDeviceKeys[] = {
+  {"tv", "tv", "QXTV.DRV", 0},
+};
+
+// Items a driver reads, written with its device key.
+struct DeviceItem {
+  const char* key;   // the device key it belongs to
+  const char* path;
+  DWORD value;
+};
+constexpr DeviceItem kDeviceItems[] = {
+  {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -97,6 +109,12 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, WORD value)
   write(key.c_str(), CONFIG_WORD, &value, sizeof value);
 }
 
+void AddDword(ReadProc read, WriteProc write, const std::string& key, DWORD value) {
+  DWORD info = 0;
+  if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
+  write(key.c_str(), CONFIG_DWORD, &value, sizeof value);
+}
+
 // The store's entries, bound once the INI file names its data file.
 int AddStoreItems() {
   HINSTANCE config = LoadLibrary("ORVCFG.DLL");
@@ -115,6 +133,9 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
+    for (const DeviceItem& item : kDeviceItems) {
+      if (std::strcmp(item.key, device.key) == 0) AddDword(read, write, item.path, item.value);
+    }
   }
   flush();
   FreeLibrary(config);
@@ -128,6 +149,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
+  AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFolder(kRecordingPath);
   return AddStoreItems();
 }
