@@ -58,6 +58,11 @@ HWND WinOpen(QXDEVICE* device, HINSTANCE instance) {
     if (RegisterTvClass(instance)) {
       tv.window = CreateWindow(kClassName, kTitle, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 1, 1, parent, nullptr,
                                instance, nullptr);
+      // Without the shell the window waits as a hidden popup until a caller gives it a parent.
+      if (!tv.window && parent == GetDesktopWindow()) {
+        tv.window = CreateWindow(kClassName, kTitle, WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 1, 1, nullptr, nullptr,
+                                 instance, nullptr);
+      }
     }
     if (!tv.window) {
       UnregisterTvClass();
