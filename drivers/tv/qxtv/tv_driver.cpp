@@ -254,6 +254,7 @@ WORD DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   if (!tv.board) LoadDemoLibrary();
   const WORD result = InternalOpen(desc, device, notify);
   if (result != QX_OK) {
+    StopTVTimer();  // the board's restore may have started it
     UnloadSwitchDLL();
     FreeDemoLibrary();
     tv.current = nullptr;
