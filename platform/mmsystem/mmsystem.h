@@ -6,6 +6,7 @@
 
 #include "platform/kernel/wintypes.h"
 #include "platform/mmsystem/mci.h"
+#include "platform/mmsystem/mmtimer.h"
 
 // sndPlaySound flags.
 inline constexpr UINT SND_SYNC = 0x0000;
