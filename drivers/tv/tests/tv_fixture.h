@@ -20,9 +20,10 @@ inline constexpr char kTvBoardPath[] = "\\hardware\\devices\\tv\\id";
 inline constexpr char kTalkPath[] = "\\hardware\\devices\\common\\talk";
 inline constexpr char kSwitchPath[] = "\\hardware\\devices\\common\\switch";
 
-// Two small bands of 7 MHz channels: 48.25 to 62.25 MHz and 175.25 to 196.25 MHz.
+// Two small bands over the world's channels: 175.25 to 224.25 MHz in 7 MHz steps, and
+// 503.25 and 511.25 MHz.
 inline constexpr char kTestChannelTable[] =
-    "[Default]\r\nChannelEntries=2\r\nChannel1=E E 2 4 48250 7000\r\nChannel2=E E 5 8 175250 7000\r\n";
+    "[Default]\r\nChannelEntries=2\r\nChannel1=E E 5 12 175250 7000\r\nChannel2=E E 25 26 503250 8000\r\n";
 
 class TvDriverTest : public DevMgrTest {
 protected:
