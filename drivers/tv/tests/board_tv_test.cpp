@@ -182,6 +182,7 @@ TEST_F(TvWorkTest, EscapesAreSupportedPerBoard) {
       if (tv.ESCAPE(QX_ESC_QUERYCOMMAND, &asked, nullptr) == QX_OK) supported.push_back(code);
     }
     EXPECT_EQ(supported, c.supported);
+    EXPECT_EQ(tv.GETVIDEOPARMS(), c.board == 0x8513 ? 1 : 0);
     // Saturation 0x8000, the modules' "not set", is sent as 128; the previous value comes back.
     WORD value = 0x4000;
     WORD previous = 0;
