@@ -308,6 +308,34 @@ TEST_F(TvWorkTest, TheBoardIsHandedToTheVideoCdDriverAndBack) {
   FreeLibrary(library);
 }
 
+TEST_F(TvWorkTest, ClosingTheCurrentClientLeavesTheOtherOneCurrent) {
+  WriteWord(orv::testkit::kSwitchPath, 1);
+  CDevTv& tv = OpenTv(0x8513);
+  {
+    auto second = std::make_unique<CDevTv>(kTvDriverFile, manager());
+    char name[QX_NAME_BUFFER] = "tv";
+    ASSERT_EQ(second->ENABLE(name, 0), QX_OK);
+    FakeModule other;
+    ASSERT_EQ(second->Open(&other), QX_OK);
+    ASSERT_EQ(second->Close(), QX_OK);
+  }
+  // The board goes to the video CD driver: the TV's state is saved from the client still open,
+  // and comes back to it.
+  const HINSTANCE library = LoadLibrary(kSwitchLibrary);
+  auto open = reinterpret_cast<SWITCHOPENPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_OPEN)));
+  auto switchTo = reinterpret_cast<SWITCHTOPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_SWITCHTO)));
+  auto close = reinterpret_cast<SWITCHCLOSEPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_CLOSE)));
+  ASSERT_EQ(open(SWITCH_TYPE_VCD, VcdSave, VcdRestore), QX_OK);
+  ASSERT_EQ(switchTo(SWITCH_TYPE_VCD), QX_OK);
+  ASSERT_EQ(switchTo(SWITCH_TYPE_TV), QX_OK);
+  EXPECT_EQ(tv.GetDeviceRecord()->wDeviceID, Board().state().id);
+  Board().ClearLog();
+  Advance(5100);
+  EXPECT_GT(CountSent({0xC01, 0x10000}), 0);  // the audio watch runs for it again
+  close(SWITCH_TYPE_VCD);
+  FreeLibrary(library);
+}
+
 TEST_F(TvWorkTest, TwoClientsShareTheDeviceAndTheLastClosesIt) {
   CDevTv& tv = OpenTv(0xA000);
   auto second = std::make_unique<CDevTv>(kTvDriverFile, manager());
