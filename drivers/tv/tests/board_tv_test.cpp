@@ -166,6 +166,24 @@ TEST_F(TvWorkTest, ADestinationTooLargeIsCentredAtTheLargestSize) {
   EXPECT_EQ(rect.left, 160);
 }
 
+TEST_F(TvWorkTest, ADestinationTheBoardRefusesEndsTheWindowAfterItsMove) {
+  CDevTv& tv = OpenTv(0xA000);
+  Board().Fail({0x842, 0x50002, MCIERR_HARDWARE, 1});
+  CRect place(0, 0, 320, 240);
+  orv::TraceCapture trace;
+  EXPECT_EQ(tv.SetVideoRect(&place, shell_, HWND(0)), QX_ERROR_FAILED);
+  EXPECT_TRUE(HasLine(trace.lines(), "\tTV: mciUpdateSize: Could not put destination. The application is aborted."))
+      << trace.text();
+  EXPECT_FALSE(Board().state().open);
+  PumpUntilIdle();
+  EXPECT_FALSE(TvWindow());
+  // The device stays a client that answers without a window, and closes cleanly.
+  EXPECT_EQ(tv.SetVideoRect(&place, shell_, HWND(0)), QX_ERROR_FAILED);
+  Board().ClearLog();
+  EXPECT_EQ(tv.Close(), QX_OK);
+  EXPECT_EQ(CountSent({0x804, 0}), 0);
+}
+
 TEST_F(TvWorkTest, EscapesAreSupportedPerBoard) {
   struct Case {
     DWORD board;
