@@ -104,7 +104,7 @@ TEST_F(ComposedScreenTest, ChannelsAndFrameTimesDifferAndNothingShowsOnceHidden)
 TEST_F(ComposedScreenTest, ThePictureMovesWithItsParent) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
-  wc.hbrBackground = CreateSolidBrush(RGB(200, 200, 200));
+  wc.hbrBackground = ClassBrush(RGB(200, 200, 200));
   wc.lpszClassName = "TvTestPanel";
   RegisterClass(&wc);
   const HWND panel = CreateWindow("TvTestPanel", "", WS_CHILD | WS_VISIBLE, 20, 20, 240, 200, shell_, nullptr, nullptr,
