@@ -151,6 +151,20 @@ TEST_F(TvWorkTest, PlacementsPutTheWindowOnTopOrAtTheBottom) {
   EXPECT_EQ(GetParent(video), shell_);
 }
 
+TEST_F(TvWorkTest, WithTvOutAPictureAsWideAsTheScreenStartsOneRowDown) {
+  WriteWord("\\hardware\\devices\\common\\tvout", 1);
+  CDevTv& tv = OpenTv(0xA000);
+  CRect full(0, 0, 640, 480);
+  ASSERT_EQ(tv.SetVideoRect(&full, shell_, HWND(0)), QX_OK);
+  RECT rect{};
+  GetWindowRect(TvWindow(), &rect);
+  EXPECT_EQ(rect.top, 1);
+  CRect narrower(0, 0, 600, 400);
+  ASSERT_EQ(tv.SetVideoRect(&narrower, shell_, HWND(0)), QX_OK);
+  GetWindowRect(TvWindow(), &rect);
+  EXPECT_EQ(rect.top, 0);
+}
+
 TEST_F(TvWorkTest, ADestinationTooLargeIsCentredAtTheLargestSize) {
   CDevTv& tv = OpenTv(0xA000, true, 320, 240);
   CRect place(0, 0, 400, 300);
