@@ -1,10 +1,9 @@
 // ORVadd.exe: the set-up helper's stand-in. It adds to an installation what it lacks and changes
 // nothing that is there: the INI files (ORVCFG.INI with the paths, the language and the texts,
-// WIN.INI, SYSTEM.INI), the demo hardware and world (C:\ORV\DEMO), the recording directory, and
-// in the configuration store the recording path and the device keys of the drivers built with
-// the system. It shows nothing and finishes before it first waits, so a shell that starts it
-// goes on with the repaired home.
-#include <array>
+// WIN.INI, SYSTEM.INI), the TV driver's channel table, the demo hardware and world
+// (C:\ORV\DEMO), the recording directory, and in the configuration store the recording path and
+// the device keys of the drivers built with the system. It shows nothing and finishes before it
+// first waits, so a shell that starts it goes on with the repaired home.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
+extern const char kVexaTvTemplate[];
 
 namespace {
 
@@ -54,9 +54,25 @@ struct DeviceKey {
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
 // is installed. Each driver adds its line here.
-constexpr std::array<DeviceKey, 1> kDeviceKeys{{
-    {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
-}};
+constexpr DeviceKey kDeviceKeys[] = {
+  {"tv", "tv", "QXTV.DRV", 0},
+  {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+};
+
+// Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
+struct DeviceItem {
+  const char* key;   // the device key it belongs to
+  const char* path;
+  DWORD value;
+  bool word = false;
+};
+constexpr DeviceItem kDeviceItems[] = {
+  {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // The serial remote control on COM2, repeating at half speed-up.
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
+};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -119,12 +135,14 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
-  }
-  if (Exists(std::string(kOrvPath) + "\\QXREMOTE.DRV")) {
-    // The serial remote control on COM2, repeating at half speed-up.
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\id", DWORD{0xB001});
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\com", WORD{2});
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\delay", WORD{50});
+    for (const DeviceItem& item : kDeviceItems) {
+      if (std::strcmp(item.key, device.key) != 0) continue;
+      if (item.word) {
+        AddWord(read, write, item.path, static_cast<WORD>(item.value));
+      } else {
+        AddWord(read, write, item.path, item.value);
+      }
+    }
   }
   flush();
   FreeLibrary(config);
@@ -138,6 +156,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
+  AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFolder(kRecordingPath);
   return AddStoreItems();
 }
