@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
+#include "platform/mmsystem/mci.h"
 #include "platform/mmsystem/mmio.h"
+#include "platform/mmsystem/mmtimer.h"
 #include "platform/mmsystem/wave_out.h"
 #include "platform/mmsystem/wave_types.h"
 
