@@ -19,18 +19,8 @@ using orv::mm::PcmFormat;
 using orv::mm::WaveFile;
 using orv::mm::WaveFileError;
 
-// RIFF pieces by hand.
-std::string Le32(DWORD value) {
-  std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-  return bytes;
-}
-
-std::string Chunk(const std::string& id, const std::string& body, std::optional<DWORD> size = std::nullopt) {
-  std::string chunk = id + Le32(size.value_or(static_cast<DWORD>(body.size()))) + body;
-  if (body.size() % 2 != 0) chunk += '\0';
-  return chunk;
-}
+using orv::mm::testing::Chunk;
+using orv::mm::testing::Le32;
 
 std::string Riff(const std::string& form, const std::string& chunks, std::optional<DWORD> size = std::nullopt) {
   return Chunk("RIFF", form + chunks, size);

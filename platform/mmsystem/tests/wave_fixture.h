@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,20 @@
 #include "platform/mmsystem/wave_writer.h"
 
 namespace orv::mm::testing {
+
+// RIFF pieces by hand: a little-endian DWORD, and a chunk with its pad byte (its size as given,
+// else its body's).
+inline std::string Le32(DWORD value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+inline std::string Chunk(const std::string& id, const std::string& body, std::optional<DWORD> size = std::nullopt) {
+  std::string chunk = id + Le32(size.value_or(static_cast<DWORD>(body.size()))) + body;
+  if (body.size() % 2 != 0) chunk += '\0';
+  return chunk;
+}
 
 // `seconds` of a sine tone as 8-bit mono or 16-bit data of the format.
 inline std::vector<BYTE> Tone(const PcmFormat& format, double hertz, double seconds) {
