@@ -2,6 +2,8 @@
 // plays a station's wave in a loop, close stops it, and the user event's question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +175,39 @@ TEST_F(QxTunDmoTest, TheUserEventIsAskedForOnlyWithANotifyProcedure) {
   EXPECT_EQ(QxEscape(Desc(), &record, QX_ESC_USER, nullptr, nullptr), QX_ERROR_ILLEGALPARAM);
   EXPECT_EQ(QxEscape(Desc(), nullptr, QX_ESC_USER, nullptr, nullptr), QX_ERROR_ILLEGALPARAM);
   EXPECT_EQ(QxOpen(Desc(), nullptr, &Notify), QX_ERROR_ILLEGALPARAM);
+}
+
+TEST_F(QxTunDmoTest, TheQuestionAsShownWithYesAndNo) {
+  orv::user::SetMessageBoxPolicy(orv::user::kShowMessageBox);
+  QXDEVICE record{};
+  ASSERT_EQ(QxOpen(Desc(), &record, &Notify), QX_OK);
+  std::vector<std::string> buttons;
+  std::string caption;
+  bool shot = false;
+  orv::testkit::PostRun([&] {
+    HWND box = FindWindow(nullptr, "Demo Driver");
+    ASSERT_TRUE(box);
+    UpdateWindow(box);
+    char text[64] = "";
+    GetWindowText(box, text, sizeof text);
+    caption = text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      GetWindowText(child, text, sizeof text);
+      buttons.emplace_back(text);
+    }
+    // The picture for review, where the run asks for one.
+    const char* folder = std::getenv("ORV_SHOTS_DIR");
+    std::string path = folder != nullptr ? std::string(folder) + "/demo-tuner.png"
+                                         : home_.OnC("question.png").string();
+    shot = Screenshot(path);
+    PostMessage(box, WM_COMMAND, IDNO, 0);
+  });
+  EXPECT_EQ(QxEscape(Desc(), &record, QX_ESC_USER, nullptr, nullptr), QX_OK);
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(caption, "Demo Driver");
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "&Yes"), buttons.end());
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "&No"), buttons.end());
+  EXPECT_TRUE(g_notified.empty());
 }
 
 }  // namespace
