@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/mmsystem/tests/wave_fixture.h"
+#include "platform/mmsystem/wave_file.h"
 #include "platform/user/message_box.h"
 
 namespace {
@@ -137,6 +139,36 @@ TEST_F(QxTunDmoTest, TuningPlaysTheStationsWaveInALoopAndCloseStopsIt) {
   EXPECT_EQ(QxTune(Desc(), radio_->GetDeviceRecord(), nullptr), QX_ERROR_ILLEGALPARAM);
   ASSERT_EQ(radio_->Close(), QX_OK);
   EXPECT_EQ(Playing(), "nothing");
+}
+
+TEST_F(QxTunDmoTest, TheStationsSoundLoopsWithoutAGap) {
+  radio_->Close();
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 22050});
+  std::filesystem::copy_file(std::filesystem::path(ORV_DEMO_WAVE_DIR) / "ORVLIVE.WAV", home_.OnC("ORV\\ORVLIVE.WAV"),
+                             std::filesystem::copy_options::overwrite_existing);
+  orv::mm::WaveFile wave;
+  ASSERT_EQ(orv::mm::ReadWaveFile("C:\\ORV\\ORVLIVE.WAV", &wave), orv::mm::WaveFileError::None);
+  ASSERT_EQ(radio_->Open(&module_), QX_OK);
+  DWORD start = GetTickCount();
+  ASSERT_EQ(Tune(10010), QX_OK);
+  Advance(9000);  // past two seams
+  orv::mm::SoundEngine::Shutdown();
+  std::vector<std::int16_t> mix = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  const std::size_t first = static_cast<std::size_t>(start) * 22050 / 1000;
+  const std::size_t frames = wave.data.size();
+  ASSERT_GE(mix.size() / 2, first + 2 * frames + 22050);
+  int largestStep = 0;
+  int seamStep = 0;
+  for (std::size_t i = 0; i < 2 * frames + 22050; ++i) {
+    // Every sample is the file's, round and round: nothing left out, nothing put between.
+    ASSERT_EQ(mix[(first + i) * 2], (wave.data[i % frames] - 128) * 256) << "sample " << i;
+    if (i == 0) continue;
+    int step = std::abs(mix[(first + i) * 2] - mix[(first + i - 1) * 2]);
+    largestStep = std::max(largestStep, step);
+    if (i % frames == 0) seamStep = step;
+  }
+  EXPECT_LE(seamStep, largestStep / 4);  // no click where the loop joins
 }
 
 TEST_F(QxTunDmoTest, TheUserEventIsAskedForOnlyWithANotifyProcedure) {
