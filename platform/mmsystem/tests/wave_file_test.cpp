@@ -60,6 +60,13 @@ TEST_F(WaveFileTest, WhatTheWriterWritesReadsBackWithItsFormatAndSamples) {
   EXPECT_EQ(fromMemory.data, data);
 }
 
+TEST_F(WaveFileTest, AnEmptyDataChunkReadsAsNoSound) {
+  WaveFile wave;
+  ASSERT_EQ(Read(Riff("WAVE", Fmt() + Chunk("data", "") + Chunk("junk", std::string(40, '\0'))), &wave),
+            WaveFileError::None);
+  EXPECT_TRUE(wave.data.empty());
+}
+
 TEST_F(WaveFileTest, ChunksBeforeTheFormatAreSkippedWithTheirPadByte) {
   WaveFile wave;
   std::string file = Riff("WAVE", Chunk("LIST", "INFOabc") + Fmt() + Chunk("junk", "x") + Chunk("data", "\x10\x20\x30"));
