@@ -2,6 +2,7 @@
 #include "devmgr/qxdrv.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +46,25 @@ void QxLayOutFunctionTable(QXDESC* desc, WORD count) {
   desc->nFunctions = count;
   desc->lpFunctionIds = reinterpret_cast<WORD*>(base + sizeof(QXDESC));
   desc->lpFunctions = reinterpret_cast<QXPROC*>(reinterpret_cast<void*>(base + procs));
+}
+
+void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit) {
+  desc->nSize = sizeof(QXDESC);
+  desc->dwHardwareID = values.hardwareId;
+  desc->wDevClass = values.deviceClass;
+  desc->wVersion = values.version;
+  std::strncpy(desc->szDevName, values.deviceName, sizeof desc->szDevName - 1);
+  desc->szDevName[sizeof desc->szDevName - 1] = '\0';
+  std::strncpy(desc->szManufactur, values.manufacturer, sizeof desc->szManufactur - 1);
+  desc->szManufactur[sizeof desc->szManufactur - 1] = '\0';
+  desc->wUnit = unit;
+  desc->nDevSize = values.deviceSize;
+  QxLayOutFunctionTable(desc, values.slots);
+  for (WORD i = 0; i < values.slots; ++i) {
+    const bool filled = i < values.filled;
+    desc->lpFunctionIds[i] = filled ? values.ids[i] : QX_FN_UNUSED;
+    desc->lpFunctions[i] = filled ? values.procedures[i] : nullptr;
+  }
 }
 
 WORD QxOpen(QXDESC* desc, QXDEVICE* dev, QXNOTIFYPROC notify) {
