@@ -2,7 +2,8 @@
 #include "devmgr/qxdrv.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "platform/kernel/lstr.h"
 
 namespace {
 
@@ -53,10 +54,8 @@ void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit)
   desc->dwHardwareID = values.hardwareId;
   desc->wDevClass = values.deviceClass;
   desc->wVersion = values.version;
-  std::strncpy(desc->szDevName, values.deviceName, sizeof desc->szDevName - 1);
-  desc->szDevName[sizeof desc->szDevName - 1] = '\0';
-  std::strncpy(desc->szManufactur, values.manufacturer, sizeof desc->szManufactur - 1);
-  desc->szManufactur[sizeof desc->szManufactur - 1] = '\0';
+  lstrcpyn(desc->szDevName, values.deviceName, sizeof desc->szDevName);
+  lstrcpyn(desc->szManufactur, values.manufacturer, sizeof desc->szManufactur);
   desc->wUnit = unit;
   desc->nDevSize = values.deviceSize;
   QxLayOutFunctionTable(desc, values.slots);
