@@ -47,8 +47,8 @@ TEST_F(WaveFileTest, WhatTheWriterWritesReadsBackWithItsFormatAndSamples) {
   WaveFile wave;
   ASSERT_EQ(orv::mm::ReadWaveFile("C:\\ORV\\TONE.WAV", &wave), WaveFileError::None);
   EXPECT_EQ(wave.format.wf.nChannels, 2);
-  EXPECT_EQ(wave.format.wf.nSamplesPerSec, 44100u);
-  EXPECT_EQ(wave.format.wf.nAvgBytesPerSec, 176400u);
+  EXPECT_EQ(DWORD{wave.format.wf.nSamplesPerSec}, 44100u);
+  EXPECT_EQ(DWORD{wave.format.wf.nAvgBytesPerSec}, 176400u);
   EXPECT_EQ(wave.format.wf.nBlockAlign, 4);
   EXPECT_EQ(wave.format.wBitsPerSample, 16);
   EXPECT_EQ(wave.data, data);
