@@ -20,6 +20,15 @@ extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
 
+// The demo tuner's station sounds.
+struct DemoWave {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const DemoWave kDemoWaves[];
+extern const std::size_t kDemoWaveCount;
+
 namespace {
 
 constexpr const char* kOrvPath = "C:\\ORV";
@@ -57,6 +66,8 @@ struct DeviceKey {
 constexpr DeviceKey kDeviceKeys[] = {
   {"tv", "tv", "QXTV.DRV", 0},
   {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+  {"wave", "waveplay", "QXWAVE.DRV", 0},
+  {"radio", "radio", "QXTUNDMO.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -86,15 +97,17 @@ void AddIniEntry(const IniEntry& entry, const char* file) {
 }
 
 // A file the home lacks, written whole.
-void AddFile(const std::string& dos, const char* contents) {
+void AddFile(const std::string& dos, const char* contents, std::size_t size) {
   if (Exists(dos)) return;
   auto resolved = orv::dos::Current().Resolve(dos);
   if (!resolved) return;
   std::error_code error;
   std::filesystem::create_directories(resolved->host.parent_path(), error);
   std::ofstream out(resolved->host, std::ios::binary);
-  out << contents;
+  out.write(contents, static_cast<std::streamsize>(size));
 }
+
+void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
@@ -158,6 +171,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
+    AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
+            kDemoWaves[i].size);
+  }
   return AddStoreItems();
 }
 
