@@ -234,6 +234,8 @@ UINT WINAPI RealizePalette(HDC handle) {
   Palette* palette = FindObject<Palette>(dc->state.palette);
   // The default palette holds only the static colours: it never changes the system palette.
   if (palette == nullptr || palette->stock) return 0;
+  // A display without a palette has nothing to realize into.
+  if (ScreenBitsPerPixel() != 8) return 0;
   SystemPalette& system = System();
   bool foreground = !dc->palette_background;
   if (foreground && g_foreground_query != nullptr && dc->window && !g_foreground_query(dc->window)) {
