@@ -128,8 +128,9 @@ void CSlider::OnPaint() {
     }
   }
 
-  if (!m_image.GetSafeHandle()) m_image.LoadBitmap(kThumbImageId);
-  if (!m_mask.GetSafeHandle()) m_mask.LoadBitmap(kThumbMaskId);
+  // From the resource module: the program's, or whichever a tool that shares the control names.
+  if (!m_image.GetSafeHandle()) m_image.Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(kThumbImageId)));
+  if (!m_mask.GetSafeHandle()) m_mask.Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(kThumbMaskId)));
   CDC memory;
   if (m_image.GetSafeHandle() && m_mask.GetSafeHandle() && memory.CreateCompatibleDC(&dc)) {
     const int source = GetFocus() == this ? kThumbSourceFocused : kThumbSource;
