@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/orvcfg.h"
+#include "platform/classlib/afxwin.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
@@ -179,19 +180,36 @@ TEST_F(VexaconfTest, TheSheetNeverGrowsBeyondItsCentredSize) {
   EXPECT_EQ(now.bottom - now.top, height);
 }
 
-TEST_F(VexaconfTest, LanguagesChooseTheCaptionColumnExactly) {
-  ASSERT_GE(Start().value(), 32);
-  HINSTANCE program = GetModuleHandle("VEXACONF");
-  ASSERT_TRUE(program);
-  auto text = [program](UINT id) {
-    char out[64] = "";
-    LoadString(program, id, out, sizeof out);
-    return std::string(out);
+TEST_F(VexaconfTest, LanguagesChooseTheTabCaptionsExactly) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> tabs;
   };
-  EXPECT_EQ(text(28), "Shell");
-  EXPECT_EQ(text(30), "G\xE9n\xE9ralit\xE9s");
-  EXPECT_EQ(text(6), "T\xE9l\xE9phone");
-  EXPECT_EQ(text(13), "VIDEO/TV - Modus");
+  const Case cases[] = {
+      {"Deutsch",
+       {"Shell", "Audio-CD", "Video-CD", "Photo-CD", "TV", "VIDEO/TV - Modus", "Orvanta Remote", "Aufnahme", "Telefon",
+        "Radio", "Internet", "Videotext"}},
+      {"deutsch",
+       {"Shell", "Audio-CD", "Video-CD", "Photo-CD", "TV", "VIDEO/TV - Mode", "Orvanta Remote", "Recording",
+        "Telephone", "Radio", "Internet", "Teletext"}},
+      {"Fran\xE7" "ais",
+       {"G\xE9n\xE9ralit\xE9s", "CD audio", "CD vid\xE9o", "CD photo", "TV", "Mode VIDEO/TV", "Orvanta Remote",
+        "Enregistrement", "T\xE9l\xE9phone", "Radio", "Internet", "T\xE9l\xE9text"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SetLanguage(c.language);
+    ASSERT_GE(Start().value(), 32);
+    HWND hwnd = Sheet();
+    ASSERT_TRUE(hwnd);
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hwnd));
+    ASSERT_NE(sheet, nullptr);
+    std::vector<std::string> tabs;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) tabs.emplace_back(sheet->GetPage(i)->GetCaption());
+    EXPECT_EQ(tabs, c.tabs);
+    PostMessage(hwnd, WM_CLOSE, 0, 0);
+    PumpUntilIdle();
+  }
 }
 
 TEST_F(VexaconfTest, OkShowsEveryPageThenRunsTheWritersInPageOrder) {
