@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -325,6 +326,13 @@ TEST_F(ControlsTest, BandsFollowTheDisplay) {
                                             (static_cast<Pixel>(GetGValue(colour)) << 8) | GetBValue(colour))
             << x;
       }
+    } else if (c.mode == 0) {
+      // Entry 57 (70, 255, 0) dithered of green and yellow over its two columns.
+      std::set<Pixel> seen;
+      for (int y = 120; y < 130; ++y) {
+        for (int x = 20 + 2 * 57; x < 20 + 2 * 57 + 2; ++x) seen.insert(PixelAt(x, y));
+      }
+      EXPECT_EQ(seen, (std::set<Pixel>{0x00FF00, 0xFFFF00}));
     } else if (c.mode == 2) {
       // Two pixels per entry, each its palette colour.
       EXPECT_EQ(PixelAt(20 + 2 * 57, 125), 0x46FF00u);
