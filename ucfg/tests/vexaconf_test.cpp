@@ -15,6 +15,8 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/menu.h"
+#include "platform/user/message_box.h"
+#include "ucfg/page_helpers.h"
 #include "platform/testing/headless_session.h"
 
 namespace {
@@ -271,6 +273,55 @@ TEST_F(VexaconfTest, APaletteIsRealisedOnlyAtTwoHundredFiftySixColours) {
     PumpUntilIdle();
   }
   orv::gdi::SetScreenBitsPerPixel(8);
+}
+
+TEST_F(VexaconfTest, PagesShareTextsPresenceDefaultsAndTheMessageBox) {
+  home_.WriteFile("WINDOWS\\ORVCFG.INI",
+                  "[Misc]\r\nCfgPath=C:\\ORV\\ORVCFG.DAT\r\n[Locale]\r\nLanguage=Deutsch\r\n[deutsch]\r\n"
+                  "Yes=&Ja\r\nAsk=Eins\\nZwei\\tDrei\r\nWho=Frage\r\n");
+  EXPECT_EQ(std::string(vexaconf::GetLocalText("yes", "&Ok")), "&Ja");
+  EXPECT_EQ(std::string(vexaconf::GetLocalText("Missing", "fallback")), "fallback");
+
+  // The presence test: a missing id and an id of 0 are absent.
+  DWORD id = 5;
+  CONFIGWRITEITEM("\\hardware\\devices\\tv\\id", CONFIG_DWORD, &id, sizeof id);
+  id = 0;
+  CONFIGWRITEITEM("\\hardware\\devices\\radio\\id", CONFIG_DWORD, &id, sizeof id);
+  EXPECT_TRUE(vexaconf::IsDevicePresent("tv"));
+  EXPECT_FALSE(vexaconf::IsDevicePresent("radio"));
+  EXPECT_FALSE(vexaconf::IsDevicePresent("phone"));
+
+  // A missing item shows its default and, where the page says so, writes it.
+  const char* quality = "\\hardware\\devices\\tv\\recording\\quality";
+  const char* level = "\\hardware\\devices\\tv\\recording\\audiolevel";
+  EXPECT_EQ(vexaconf::ReadWordOrDefault(quality, vexaconf::kDefaultQuality), 3);
+  WORD stored = 0;
+  EXPECT_EQ(CONFIGREADITEM(quality, CONFIG_WORD, &stored, sizeof stored), CONFIG_OK);
+  EXPECT_EQ(stored, 3);
+  EXPECT_EQ(vexaconf::ReadDwordOrDefault(level, vexaconf::kDefaultAudioLevel, false), 0x99999999u);
+  DWORD unread = 0;
+  EXPECT_NE(CONFIGREADITEM(level, CONFIG_DWORD, &unread, sizeof unread), CONFIG_OK);
+
+  // A write the store refuses leaves the old value and is traced, without a word to the user.
+  const char* text = "\\hardware\\devices\\tv\\name";
+  CONFIGWRITEITEM(text, CONFIG_STRING, "tv", 2);
+  trace_.Clear();
+  vexaconf::WriteWord(text, 7);
+  bool traced = false;
+  for (const std::string& line : trace_.lines()) traced = traced || line.find("\\hardware\\devices\\tv\\name") != std::string::npos;
+  EXPECT_TRUE(traced);
+  EXPECT_TRUE(orv::user::MessageBoxLog().empty());
+
+  // The localised box: each text found by its key (the key itself when missing), \n and \t
+  // turned into a blank and the control character.
+  orv::user::ClearMessageBoxLog();
+  vexaconf::LocalMessageBox("Ask", "Who", MB_OK);
+  vexaconf::LocalMessageBox("NoSuchText", "Who", MB_YESNO);
+  const auto boxes = orv::user::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Eins \nZwei \tDrei");
+  EXPECT_EQ(boxes[0].caption, "Frage");
+  EXPECT_EQ(boxes[1].text, "NoSuchText");
 }
 
 TEST_F(VexaconfTest, ScreenshotOfTheSheet) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/engine/dither.h"
@@ -92,6 +93,33 @@ TEST_F(DisplayDepthTest, SixteenColoursDitherBrushesAndTakeTheNearestForPensAndT
   DeleteObject(pen);
   EXPECT_EQ(PixelAt(10, 30), 0xFF0000u);
   ReleaseDC(HWND(), screen);
+}
+
+// WIN.INI chooses the depth before the session's display starts.
+class ProfileDepthTest : public HeadlessSessionTest {
+protected:
+  void StartWith(const char* colors) {
+    home_.WriteFile("WINDOWS\\WIN.INI", std::string("[orvanta]\r\nColors=") + colors + "\r\n");
+    HeadlessSessionTest::SetUp();
+  }
+  // Each case starts and ends its own session.
+  void SetUp() override {}
+  void TearDown() override {}
+};
+
+TEST_F(ProfileDepthTest, ColorsNamesTheDepth) {
+  struct Case {
+    const char* colors;
+    int bits;
+  };
+  for (const Case& c : {Case{"16", 4}, Case{"256", 8}, Case{"65536", 16}, Case{"16m", 32}, Case{"many", 8}}) {
+    SCOPED_TRACE(c.colors);
+    StartWith(c.colors);
+    EXPECT_EQ(orv::gdi::ScreenBitsPerPixel(), c.bits);
+    HeadlessSessionTest::TearDown();
+    // A session's end gives the next one the default again.
+    EXPECT_EQ(orv::gdi::ScreenBitsPerPixel(), 8);
+  }
 }
 
 TEST(DitherTile, MixesTheTwoNearestColoursOrFillsWithATableColour) {
