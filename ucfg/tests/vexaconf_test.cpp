@@ -241,6 +241,8 @@ TEST_F(VexaconfTest, CancelEscapeAndTheCloseBoxRunNoWriter) {
     PumpUntilIdle();
     EXPECT_FALSE(Sheet());
     EXPECT_TRUE(WritersTraced().empty());
+    // The program ended with its sheet.
+    EXPECT_EQ(GetModuleHandle("VEXACONF"), HMODULE());
   }
 }
 
