@@ -148,9 +148,10 @@ void CMyPropertySheet::OnOK() {
   std::vector<CPropertyPage*> pages;
   for (int i = 0; i < GetPageCount(); ++i) pages.push_back(GetPage(i));
   for (CPropertyPage* page : pages) SetActivePage(page);
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i < std::size(kWriters)) (this->*kWriters[i])(pages[i]);
-    RemovePage(pages[i]);
+  const Writer* writer = std::begin(kWriters);
+  for (CPropertyPage* page : pages) {
+    if (writer != std::end(kWriters)) (this->**writer++)(page);
+    RemovePage(page);
   }
   EndDialog(IDOK);
 }
