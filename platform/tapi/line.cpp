@@ -133,11 +133,7 @@ LONG WINAPI lineMakeCall(HLINE hLine, HCALL* lphCall, LPCSTR lpszDestAddress, DW
   Registry& registry = TheRegistry();
   const DWORD call_id = registry.next_call++;
   const DWORD request = NewRequest(open->app, false);
-  const LONG accepted = line->provider->MakeCall(open->device, call_id, request, lpszDestAddress);
-  if (accepted != 0) {
-    registry.requests.erase(request);
-    return accepted;
-  }
+  // The call exists before the provider hears of it: it may report its states at once.
   registry.calls[call_id] = ProviderCall{call_id, open->device, 0};
   CallHandle handle;
   handle.handle = NewHandle();
@@ -146,6 +142,13 @@ LONG WINAPI lineMakeCall(HLINE hLine, HCALL* lphCall, LPCSTR lpszDestAddress, DW
   handle.privilege = LINECALLPRIVILEGE_OWNER;
   handle.announced = true;  // the caller knows its own call
   registry.call_handles[handle.handle] = handle;
+  const LONG accepted = line->provider->MakeCall(open->device, call_id, request, lpszDestAddress);
+  if (accepted != 0) {
+    registry.requests.erase(request);
+    registry.call_handles.erase(handle.handle);
+    registry.calls.erase(call_id);
+    return accepted;
+  }
   *lphCall = handle.handle;
   return static_cast<LONG>(request);
 }
