@@ -197,8 +197,8 @@ TEST_F(QxTapiTest, AnIncomingCallRingsPerRingAndIsAnswered) {
   PumpUntilIdle();
   EXPECT_EQ(module_.Codes(), (Codes{QX_MC_RING, QX_MC_RING, QX_MC_CONNECTED}));
   Advance(orv::outside::kRingPeriodMs);
-  EXPECT_EQ(module_.Codes().back(), QX_MC_CALLEND) << ::testing::PrintToString(module_.Codes());  // the caller said it and hung up
-  EXPECT_EQ(std::count(module_.Codes().begin(), module_.Codes().end(), QX_MC_RING), 2);
+  // The caller said it and hung up; no ring came after the answer.
+  EXPECT_EQ(module_.Codes(), (Codes{QX_MC_RING, QX_MC_RING, QX_MC_CONNECTED, QX_MC_CALLEND}));
 }
 
 TEST_F(QxTapiTest, TheLiftedHandsetRefusesCallsWithoutARequest) {
