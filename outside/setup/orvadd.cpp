@@ -42,6 +42,13 @@ constexpr IniEntry kOrvcfgIni[] = {
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
+  {"English", "PhoneNotify", "Telephone"},
+  // The telephony errors the phone driver reports, by code.
+  {"TapiErrors", "0x80000042", "No telephone line for voice calls is installed."},
+  {"TapiErrors", "0x90000016", "The telephone line is in use by another program."},
+  {"TapiErrors", "0x90000018", "No telephone line is installed."},
+  {"TapiErrors", "0x70000001", "The telephone line does not carry voice calls."},
+  {"TapiErrors", "0x00000003", "The telephone line was closed."},
 };
 // clang-format on
 
@@ -50,11 +57,14 @@ struct DeviceKey {
   const char* name;  // the driver's device name
   const char* file;  // the driver file, in the program directory
   WORD unit;
+  DWORD hardware_id = 0;  // \hardware\devices\KEY\id when nonzero
 };
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
-// is installed. Each driver adds its line here; none is built yet.
-constexpr std::array<DeviceKey, 0> kDeviceKeys{};
+// is installed. Each driver adds its line here.
+constexpr std::array<DeviceKey, 1> kDeviceKeys{{
+    {"phone", "phone", "QXTAPI.DRV", 0, 0x9400},
+}};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -97,6 +107,12 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, WORD value)
   write(key.c_str(), CONFIG_WORD, &value, sizeof value);
 }
 
+void AddDword(ReadProc read, WriteProc write, const std::string& key, DWORD value) {
+  DWORD info = 0;
+  if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
+  write(key.c_str(), CONFIG_DWORD, &value, sizeof value);
+}
+
 // The store's entries, bound once the INI file names its data file.
 int AddStoreItems() {
   HINSTANCE config = LoadLibrary("ORVCFG.DLL");
@@ -115,6 +131,9 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
+    if (device.hardware_id != 0) {
+      AddDword(read, write, std::string("\\hardware\\devices\\") + device.key + "\\id", device.hardware_id);
+    }
   }
   flush();
   FreeLibrary(config);
@@ -124,6 +143,9 @@ int AddStoreItems() {
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
   AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\TELEPHON.INI",
+          "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
+          "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
   AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outside/aci/aci_chip.h"
+#include "outside/phoneline/phone_line.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/kernel/session.h"
@@ -47,6 +48,7 @@ int Run(const orv::host::Options& options) {
   orv::user::StartDisplay(options.width, options.height, std::move(presenter));
   // The simulated hardware the installation describes.
   orv::outside::InstallSoundCard();
+  orv::outside::InstallPhoneLine();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();
