@@ -13,7 +13,19 @@ DWORD SessionClock::Now() const {
 }
 
 void SessionClock::Advance(DWORD milliseconds) {
-  if (mode_ == Mode::Virtual) virtual_ms_ += milliseconds;
+  if (mode_ != Mode::Virtual) return;
+  virtual_ms_ += milliseconds;
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard lock(hooks_mutex_);
+    hooks = advance_hooks_;
+  }
+  for (const auto& hook : hooks) hook();
+}
+
+void SessionClock::OnAdvance(std::function<void()> hook) {
+  std::lock_guard lock(hooks_mutex_);
+  advance_hooks_.push_back(std::move(hook));
 }
 
 }  // namespace orv

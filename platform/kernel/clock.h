@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "platform/kernel/wintypes.h"
 
@@ -19,11 +22,16 @@ public:
   // Virtual time only: moves the clock on. Waiting tasks see the new time once the session's
   // scheduler is woken (the test fixture does).
   void Advance(DWORD milliseconds);
+  // Virtual time only: `hook` runs on the advancing thread after each Advance, so that services
+  // keeping their own deadlines (multimedia timers) catch up before the caller goes on.
+  void OnAdvance(std::function<void()> hook);
 
 private:
   Mode mode_;
   std::chrono::steady_clock::time_point start_;
   std::atomic<std::uint64_t> virtual_ms_{0};
+  std::mutex hooks_mutex_;
+  std::vector<std::function<void()>> advance_hooks_;
 };
 
 }  // namespace orv

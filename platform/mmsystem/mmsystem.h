@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
+#include "platform/mmsystem/mci.h"
+#include "platform/mmsystem/mmtimer.h"
 
 // sndPlaySound flags.
 inline constexpr UINT SND_SYNC = 0x0000;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/present/presenter.h"
+#include "platform/user/wintypes_user.h"
 
 namespace orv::user {
 
@@ -19,6 +20,13 @@ ORV_API void PostInput(const present::InputEvent& event);
 ORV_API void ResizeScreen(int width, int height);
 // The screen as presented (overlay mixed in).
 ORV_API gfx::Surface ComposedScreen();
+// The overlay (video mixed in where the screen holds the key colour): the window whose client area
+// shows it, the key colour and the current frame; a null window turns it off. Callable from any
+// thread, as is SetOverlayFrame, which shows a new frame: only the overlay's area is presented
+// again, and no message is posted.
+ORV_API void SetOverlay(HWND output, COLORREF key, std::shared_ptr<const gfx::Surface> frame);
+ORV_API void SetOverlayFrame(std::shared_ptr<const gfx::Surface> frame, bool replace = true);
+ORV_API void ClearOverlay();
 // When the next timer of any task falls due, on the session clock.
 ORV_API std::optional<DWORD> NextTimerDue();
 

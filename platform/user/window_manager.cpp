@@ -16,7 +16,9 @@ namespace {
 std::unique_ptr<WindowManager> g_wm;
 
 void ScreenObserver(const gfx::Rect& area) {
-  if (g_wm && g_wm->presenter() != nullptr) g_wm->presenter()->Invalidate(area);
+  if (!g_wm || g_wm->presenter() == nullptr) return;
+  UpdateOverlayPlace();
+  g_wm->presenter()->Invalidate(area);
 }
 
 void Collect(Window* window, std::vector<Window*>& out) {
@@ -160,6 +162,7 @@ void StartDisplay(int width, int height, std::unique_ptr<present::Presenter> pre
     }
   });
   session.OnEnd([] {
+    ClearOverlay();
     gdi::SetScreenObserver(nullptr);
     g_wm.reset();
   });
@@ -194,8 +197,11 @@ void ResizeScreen(int width, int height) {
   }
 }
 
+WindowManager* StartedWindowManager() { return g_wm.get(); }
+
 gfx::Surface ComposedScreen() {
   WindowManager& wm = WM();
+  UpdateOverlayPlace();
   std::lock_guard lock(wm.screen().mutex);
   gfx::Surface out;
   present::Compose(wm.screen().surface, wm.screen().overlay, out);

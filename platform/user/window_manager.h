@@ -174,6 +174,10 @@ private:
 
 // The session's window manager; made with a headless 640x480 screen when nobody started one.
 WindowManager& WM();
+// The window manager when a display was started, else null (never starts one).
+WindowManager* StartedWindowManager();
+// Takes the overlay's rectangle from its window again (by the running task).
+void UpdateOverlayPlace();
 Window* FindWindowObject(HWND hwnd);
 
 // The widths of a window's frame for its styles.

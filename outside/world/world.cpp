@@ -1,0 +1,83 @@
+#include "outside/world/world.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/kernel/ansi.h"
+#include "platform/kernel/profile.h"
+
+namespace orv::world {
+namespace {
+
+std::string Read(const char* section, const char* key, const char* file) {
+  char value[128] = "";
+  GetPrivateProfileString(section, key, "", value, sizeof value, file);
+  return value;
+}
+
+// "r,g,b" (decimal or 0x hex parts); `fallback` when it is not three parts of 0..255.
+DWORD ReadRgb(const char* section, const char* key, DWORD fallback, const char* file) {
+  const std::string text = Read(section, key, file);
+  unsigned parts[3];
+  const char* at = text.c_str();
+  for (unsigned& part : parts) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(at, &end, 0);
+    if (end == at || value > 255) return fallback;
+    part = static_cast<unsigned>(value);
+    at = end;
+    while (*at == ',' || *at == ' ') ++at;
+  }
+  if (*at != '\0') return fallback;
+  return parts[0] | (parts[1] << 8) | (parts[2] << 16);
+}
+
+TvAudio ReadAudio(const char* section) {
+  const std::string text = ansi::Lowered(Read(section, "Audio", kWorldFile));
+  if (text == "mono") return TvAudio::Mono;
+  if (text == "two-channel" || text == "dual") return TvAudio::TwoChannel;
+  return TvAudio::Stereo;
+}
+
+}  // namespace
+
+std::optional<TvBoard> ReadTvBoard() {
+  const char* file = kHardwareFile;
+  if (GetPrivateProfileInt("TV", "Present", 0, file) == 0) return std::nullopt;
+  TvBoard board;
+  board.tuner = GetPrivateProfileInt("TV", "Tuner", 1, file) != 0;
+  board.standard = GetPrivateProfileInt("TV", "Standard", 1, file);
+  if (board.standard < 1 || board.standard > 3) board.standard = 1;
+  board.key_index_rgb = ReadRgb("TV", "KeyIndexColor", board.key_index_rgb, file);
+  const int width = static_cast<int>(GetPrivateProfileInt("TV", "MaxWidth", board.max_width, file));
+  const int height = static_cast<int>(GetPrivateProfileInt("TV", "MaxHeight", board.max_height, file));
+  if (width > 0 && height > 0) {
+    board.max_width = width;
+    board.max_height = height;
+  }
+  return board;
+}
+
+std::vector<TvChannel> ReadTvChannels() {
+  std::vector<TvChannel> channels;
+  for (int number = 1;; ++number) {
+    char section[16];
+    std::snprintf(section, sizeof section, "TV%d", number);
+    const std::string frequency = Read(section, "Frequency", kWorldFile);
+    char* end = nullptr;
+    const unsigned long hz = std::strtoul(frequency.c_str(), &end, 10);
+    if (frequency.empty() || *end != '\0' || hz == 0 || hz > 0xFFFFFFFFul) break;
+    TvChannel channel;
+    channel.number = number;
+    channel.frequency = static_cast<DWORD>(hz);
+    channel.name = Read(section, "Name", kWorldFile);
+    channel.picture = ansi::Lowered(Read(section, "Picture", kWorldFile));
+    channel.colour = ReadRgb(section, "Colour", 0x00FFFFFF, kWorldFile);
+    channel.audio = ReadAudio(section);
+    channel.vps = static_cast<WORD>(std::strtoul(Read(section, "VPS", kWorldFile).c_str(), nullptr, 0));
+    channels.push_back(std::move(channel));
+  }
+  return channels;
+}
+
+}  // namespace orv::world

@@ -1,0 +1,46 @@
+// The simulated world the stand-ins share, read from the installation's simulation files:
+// C:\ORV\DEMO\HARDWARE.INI (which hardware the machine has) and C:\ORV\DEMO\WORLD.INI (what it
+// receives). The templates in this folder document every key. One reader for all stand-ins, so
+// that the tuner, the teletext decoder and the radio agree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/wintypes.h"
+
+namespace orv::world {
+
+inline constexpr const char* kHardwareFile = "C:\\ORV\\DEMO\\HARDWARE.INI";
+inline constexpr const char* kWorldFile = "C:\\ORV\\DEMO\\WORLD.INI";
+
+// HARDWARE.INI [TV]: the TV tuner and overlay board.
+struct TvBoard {
+  bool tuner = true;
+  DWORD standard = 1;                    // 1 PAL, 2 SECAM, 3 NTSC
+  DWORD key_index_rgb = 0x00C0DCC0;      // the colour a key given by palette index stands for (COLORREF)
+  int max_width = 768;                   // the largest destination the board shows
+  int max_height = 576;
+};
+
+// What a channel's audio is broadcast as.
+enum class TvAudio : DWORD { Stereo = 0, TwoChannel = 1, Mono = 2 };
+
+// WORLD.INI [TV1], [TV2], ...: one TV channel each, read until the first section without a
+// frequency.
+struct TvChannel {
+  int number = 0;                // n of its section [TVn]
+  DWORD frequency = 0;           // Hz
+  std::string name;
+  std::string picture;           // the test picture's pattern: bars, checks, rings, stripes, grid, gradient
+  DWORD colour = 0;              // its tint (COLORREF)
+  TvAudio audio = TvAudio::Stereo;
+  WORD vps = 0;                  // the VPS code
+};
+
+// The board, or nothing when [TV] is missing or says Present=0.
+ORV_API std::optional<TvBoard> ReadTvBoard();
+ORV_API std::vector<TvChannel> ReadTvChannels();
+
+}  // namespace orv::world
