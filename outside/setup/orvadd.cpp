@@ -20,6 +20,15 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 
+// The demo tuner's station sounds.
+struct DemoWave {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const DemoWave kDemoWaves[];
+extern const std::size_t kDemoWaveCount;
+
 namespace {
 
 constexpr const char* kOrvPath = "C:\\ORV";
@@ -62,7 +71,9 @@ struct DeviceKey {
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
 // is installed. Each driver adds its line here.
-constexpr std::array<DeviceKey, 1> kDeviceKeys{{
+constexpr std::array<DeviceKey, 3> kDeviceKeys{{
+    {"wave", "waveplay", "QXWAVE.DRV", 0},
+    {"radio", "radio", "QXTUNDMO.DRV", 0},
     {"phone", "phone", "QXTAPI.DRV", 0, 0x9400},
 }};
 
@@ -78,15 +89,17 @@ void AddIniEntry(const IniEntry& entry, const char* file) {
 }
 
 // A file the home lacks, written whole.
-void AddFile(const std::string& dos, const char* contents) {
+void AddFile(const std::string& dos, const char* contents, std::size_t size) {
   if (Exists(dos)) return;
   auto resolved = orv::dos::Current().Resolve(dos);
   if (!resolved) return;
   std::error_code error;
   std::filesystem::create_directories(resolved->host.parent_path(), error);
   std::ofstream out(resolved->host, std::ios::binary);
-  out << contents;
+  out.write(contents, static_cast<std::streamsize>(size));
 }
+
+void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
@@ -151,6 +164,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
+    AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
+            kDemoWaves[i].size);
+  }
   return AddStoreItems();
 }
 

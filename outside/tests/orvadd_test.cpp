@@ -42,6 +42,18 @@ TEST_F(OrvaddTest, AnEmptyHomeGetsItsFilesFoldersAndStore) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("ORV\\DEMO\\WORLD.INI")));
   // The store's data file, with the recording path, where the INI file says.
   EXPECT_NE(home_.ReadFile("ORV\\ORVCFG.DAT").find("C:\\ORV\\RECORD"), std::string::npos);
+  // The demo tuner's station sounds, as the build made them.
+  for (const char* name : {"CLASSIC.WAV", "ORVLIVE.WAV", "VEXAFM.WAV"}) {
+    EXPECT_EQ(home_.ReadFile(std::string("ORV\\") + name).substr(0, 4), "RIFF") << name;
+  }
+}
+
+TEST_F(OrvaddTest, InstalledDriversGetTheirDeviceKeys) {
+  home_.InstallModule("QXWAVE.DRV");
+  RunHelper();
+  std::string data = home_.ReadFile("ORV\\ORVCFG.DAT");
+  EXPECT_NE(data.find("QXWAVE.DRV"), std::string::npos);
+  EXPECT_EQ(data.find("QXTUNDMO.DRV"), std::string::npos);  // not installed: no key
 }
 
 TEST_F(OrvaddTest, WhatAHomeHasStaysAsItIs) {
