@@ -109,7 +109,7 @@ void BM_ThousandCallsKeepHeapAndHandlesFlat(benchmark::State& state) {
     const WORD quiet = 0;
     CONFIGWRITEITEM("\\hardware\\devices\\common\\talk", CONFIG_WORD, &quiet, sizeof quiet);
     orv::testkit::WriteDeviceKey("phone", "phone", std::string("QXTAPI.DRV"));
-    orv::outside::PhoneLine line(orv::outside::ParsePhoneWorld("[Phone]\nParty1=5550123,answer,0,Hi.\n"), false);
+    orv::outside::PhoneLine line(orv::outside::ParsePhoneWorld("Party1=5550123,answer,0,Hi.\n"), false);
     line.Install();
     auto manager = std::make_unique<CDevMgr>();
     auto* phone = dynamic_cast<CDevPhone*>(manager->GETDEVINFO("phone"));

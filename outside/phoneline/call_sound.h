@@ -5,7 +5,8 @@
 
 namespace orv::outside {
 
-// Starts the call's sound (8 kHz mono), replacing one that plays.
+// Starts the call's sound (8 kHz mono) on the wave output, replacing one that plays; without a
+// free wave output the call stays silent.
 ORV_API void PlayCallSound(const Samples& samples);
 ORV_API void StopCallSound();
 

@@ -2,14 +2,16 @@
 #include "outside/phoneline/phone_world.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
-#include "platform/kernel/dos_path.h"
+#include "outside/world/world.h"
+#include "platform/kernel/profile.h"
 #include "platform/tapi/canonical.h"
 
 namespace orv::outside {
 namespace {
+
+constexpr const char* kSection = "Phone";
+constexpr int kValueSize = 512;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -70,27 +72,11 @@ std::string Digits(const std::string& number) {
 
 }  // namespace
 
-PhoneWorld ParsePhoneWorld(std::string_view ini_text) {
+PhoneWorld ParsePhoneEntries(const PhoneEntries& entries) {
   PhoneWorld world;
-  bool in_phone = false;
-  while (!ini_text.empty()) {
-    const std::size_t end = ini_text.find('\n');
-    std::string_view line = Trim(ini_text.substr(0, end));
-    ini_text = end == std::string_view::npos ? std::string_view() : ini_text.substr(end + 1);
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[') {
-      const std::size_t close = line.find(']');
-      in_phone = close != std::string_view::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), "Phone");
-      continue;
-    }
-    if (!in_phone) continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      world.errors.push_back("no '=' in \"" + std::string(line) + "\"");
-      continue;
-    }
-    const std::string_view key = Trim(line.substr(0, equals));
-    std::string_view rest = Trim(line.substr(equals + 1));
+  for (const auto& [key_text, value_text] : entries) {
+    const std::string_view key = Trim(key_text);
+    std::string_view rest = Trim(value_text);
     const std::string what = std::string(key) + "=" + std::string(rest);
     if (EqualsNoCase(key, "Number")) {
       if (ValidNumber(rest)) {
@@ -140,13 +126,40 @@ PhoneWorld ParsePhoneWorld(std::string_view ini_text) {
   return world;
 }
 
+PhoneWorld ParsePhoneWorld(std::string_view lines) {
+  PhoneEntries entries;
+  PhoneWorld unreadable;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = Trim(lines.substr(0, end));
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    if (line.empty() || line.front() == ';') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      unreadable.errors.push_back("no '=' in \"" + std::string(line) + "\"");
+      continue;
+    }
+    entries.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+  }
+  PhoneWorld world = ParsePhoneEntries(entries);
+  world.errors.insert(world.errors.begin(), unreadable.errors.begin(), unreadable.errors.end());
+  return world;
+}
+
 PhoneWorld ReadPhoneWorld() {
-  auto resolved = dos::Current().Resolve("C:\\ORV\\DEMO\\WORLD.INI");
-  if (!resolved || !resolved->exists) return {};
-  std::ifstream in(resolved->host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParsePhoneWorld(text.str());
+  // The key list comes first, each value after it.
+  std::vector<char> keys(8192);
+  const int length = GetPrivateProfileString(kSection, nullptr, "", keys.data(), static_cast<int>(keys.size()),
+                                             world::kWorldFile);
+  PhoneEntries entries;
+  for (int at = 0; at < length && keys[static_cast<std::size_t>(at)] != '\0';) {
+    const std::string key(keys.data() + at);
+    at += static_cast<int>(key.size()) + 1;
+    char value[kValueSize] = "";
+    GetPrivateProfileString(kSection, key.c_str(), "", value, sizeof value, world::kWorldFile);
+    entries.emplace_back(key, value);
+  }
+  return ParsePhoneEntries(entries);
 }
 
 const PhoneParty* FindParty(const PhoneWorld& world, const std::string& dialled) {

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
@@ -41,13 +42,18 @@ struct PhoneWorld {
 inline constexpr int kMaxRings = 99;
 inline constexpr DWORD kMaxCallSeconds = 24 * 60 * 60;
 
-// Reads [Phone] from the text of a WORLD.INI (other sections are skipped).
-ORV_API PhoneWorld ParsePhoneWorld(std::string_view ini_text);
-// The world of the installation; an empty one when the file or the section is missing.
+using PhoneEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The section's entries (key, value), in their order.
+ORV_API PhoneWorld ParsePhoneEntries(const PhoneEntries& entries);
+// The same from the section's lines ("key=value" each).
+ORV_API PhoneWorld ParsePhoneWorld(std::string_view lines);
+// [Phone] of the installation's world file; an empty world when the file or the section is
+// missing.
 ORV_API PhoneWorld ReadPhoneWorld();
 
-// The party a dialled number reaches: the one whose digits end the dialled digits (at least
-// three of them), else none.
+// The party a dialled number reaches: the one whose digits (a canonical number's subscriber
+// digits) end the dialled digits, at least three of them; else none.
 ORV_API const PhoneParty* FindParty(const PhoneWorld& world, const std::string& dialled);
 
 }  // namespace orv::outside

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "outside/phoneline/call_sound.h"
+#include "platform/mmsystem/sound_engine.h"
+#include "platform/mmsystem/tests/wave_fixture.h"
 #include "platform/testing/headless_session.h"
 
 namespace {
@@ -33,7 +35,7 @@ protected:
     g_seen.clear();
     orv::outside::ClearCallSounds();
     line_ = std::make_unique<PhoneLine>(
-        orv::outside::ParsePhoneWorld("[Phone]\nParty1=5550123,answer,2,Hello, this is Anna.\n"
+        orv::outside::ParsePhoneWorld("Party1=5550123,answer,2,Hello, this is Anna.\n"
                                       "Party2=5550177,busy,0,\nCall1=60,5550123,It is me.\n"),
         false);
     line_->Install();
@@ -99,6 +101,38 @@ TEST_F(PhoneLineTest, APartyAnswersAfterItsRingsAndHangsUpAfterItsText) {
   ASSERT_GT(lineMakeCall(hline_, &call, "999", 0, nullptr), 0);
   Advance(30000);
   EXPECT_EQ(Took(), (std::vector<std::string>{"msg:12", "state:0x200"}));
+}
+
+TEST_F(PhoneLineTest, TheConnectedPartyIsHeardOnTheWaveOutput) {
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 8000});
+  HCALL call = 0;
+  ASSERT_GT(lineMakeCall(hline_, &call, "5550123", 0, nullptr), 0);
+  Advance(2 * orv::outside::kRingPeriodMs + 100);
+  ASSERT_EQ(orv::outside::CallSoundsPlayed().size(), 1u);
+  Advance(orv::outside::DurationMs(orv::outside::CallSoundsPlayed()[0]) + 200);
+  orv::mm::SoundEngine::Shutdown();
+  const auto recorded = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  orv::mm::SetAudioSettings({});
+  int loudest = 0;
+  for (std::int16_t sample : recorded) loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+  EXPECT_GT(loudest, 1000);
+}
+
+TEST_F(PhoneLineTest, TheWorldFileGivesTheLineItsParties) {
+  home_.WriteFile("ORV\\DEMO\\WORLD.INI",
+                  "[World]\r\nVersion=1\r\n\r\n[TV1]\r\nFrequency=175250000\r\n\r\n[Phone]\r\n"
+                  "Number=+49 (30) 5550100\r\nParty1=+49 (30) 5550123,answer,2,Hello.\r\nCall1=90,5550123,Hi.\r\n"
+                  "Party2=1,2\r\n");
+  const auto world = orv::outside::ReadPhoneWorld();
+  EXPECT_EQ(world.number, "+49 (30) 5550100");
+  ASSERT_EQ(world.parties.size(), 1u);
+  EXPECT_EQ(world.parties[0].text, "Hello.");
+  ASSERT_EQ(world.calls.size(), 1u);
+  EXPECT_EQ(world.calls[0].seconds, 90u);
+  EXPECT_EQ(world.errors.size(), 1u);
+  home_.WriteFile("ORV\\DEMO\\WORLD.INI", "[World]\r\nVersion=1\r\n");
+  EXPECT_TRUE(orv::outside::ReadPhoneWorld().parties.empty());
 }
 
 TEST_F(PhoneLineTest, AnIncomingCallRingsEveryFiveSecondsUntilAnswered) {

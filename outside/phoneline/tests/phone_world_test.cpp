@@ -17,8 +17,6 @@ using orv::outside::PhoneParty;
 
 TEST(PhoneWorldTest, ReadsPartiesAndCallsAndNamesWhatItLeavesOut) {
   const auto world = ParsePhoneWorld(
-      "[TV]\r\nParty1=nothing here\r\n"
-      "[phone]\r\n"
       "Number=+49 (30) 5550100\r\n"
       "Party1=5550123,answer,2,Hello, this is Anna.\r\n"
       "Party2=+49 (30) 5550177,BUSY,0,\r\n"
@@ -30,8 +28,7 @@ TEST(PhoneWorldTest, ReadsPartiesAndCallsAndNamesWhatItLeavesOut) {
       "Call2=-1,5550123,x\r\n"
       "Call3=5\r\n"
       "Caller=1,2,3\r\n"
-      "garbage\r\n"
-      "[Radio]\r\nCall1=1,2,3\r\n");
+      "garbage\r\n");
   EXPECT_EQ(world.number, "+49 (30) 5550100");
   ASSERT_EQ(world.parties.size(), 3u);
   EXPECT_EQ(world.parties[0].answer, PhoneParty::Answer::kAnswer);

@@ -64,7 +64,7 @@ protected:
 
   // The simulated line over the world's [Phone] text.
   outside::PhoneLine& SimulatedLine(const std::string& phone_section) {
-    line_ = std::make_unique<outside::PhoneLine>(outside::ParsePhoneWorld("[Phone]\n" + phone_section), false);
+    line_ = std::make_unique<outside::PhoneLine>(outside::ParsePhoneWorld(phone_section), false);
     line_->Install();
     return *line_;
   }
