@@ -20,8 +20,13 @@ struct SessionRegistry {
   std::set<HWND> doomed;
 };
 
-SessionRegistry& Current() {
+SessionRegistry& CurrentState() {
   static SessionRegistry current;
+  return current;
+}
+
+SessionRegistry& Current() {
+  SessionRegistry& current = CurrentState();
   Session* session = Session::Running() ? &Session::Get() : nullptr;
   if (current.session != session || current.registry == nullptr) {
     current.session = session;
@@ -30,10 +35,12 @@ SessionRegistry& Current() {
     current.doomed.clear();
     if (session != nullptr) {
       session->OnEnd([] {
-        SessionRegistry& ending = Current();
+        // The next session, wherever its object lies, starts afresh and hooks its own end.
+        SessionRegistry& ending = CurrentState();
         ending.registry = std::make_unique<Registry>();
         ending.delivering.clear();
         ending.doomed.clear();
+        ending.session = nullptr;
       });
     }
   }
