@@ -144,6 +144,38 @@ TEST_F(QxTapiTest, TheVoiceLineClosestToVoiceIsChosen) {
   }
 }
 
+TEST_F(QxTapiTest, VolumeSpeakerphoneAndRecord) {
+  orv::outside::PhoneLine& line = SimulatedLine(kWorld);
+  HINSTANCE library = LoadLibrary(orv::testkit::kTapiDriverFile);
+  auto speakerphone = reinterpret_cast<WORD (*)(WORD)>(GetProcAddress(library, MAKEINTRESOURCE(7)));
+  ASSERT_NE(speakerphone, nullptr);
+  EXPECT_EQ(speakerphone(8), QX_ERROR_FAILED);  // no phone open
+  ASSERT_EQ(OpenPhone(), QX_OK);
+  // A second application watches the phone as the driver sets it.
+  HPHONEAPP watcher = 0;
+  DWORD count = 0;
+  ASSERT_EQ(phoneInitialize(&watcher, nullptr, [](DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {}, "watch", &count), 0);
+  HPHONE watched = 0;
+  ASSERT_EQ(phoneOpen(watcher, line.phone_device(), &watched, TAPI_VERSION_1_4, 0, 0, PHONEPRIVILEGE_MONITOR), 0);
+  PHONESTATUS status{};
+  status.dwTotalSize = sizeof status;
+  EXPECT_EQ(speakerphone(PHONEHOOKSWITCHMODE_MICSPEAKER), QX_OK);
+  ASSERT_EQ(phoneGetStatus(watched, &status), 0);
+  EXPECT_EQ(status.dwSpeakerHookSwitchMode, PHONEHOOKSWITCHMODE_MICSPEAKER);
+  EXPECT_EQ(speakerphone(0), QX_OK);  // nothing set
+  DWORD volume = 0x1234;
+  EXPECT_EQ(phone_->SetVolume(&volume), QX_OK);
+  DWORD speaker = 0;
+  ASSERT_EQ(phoneGetVolume(watched, PHONEHOOKSWITCHDEV_SPEAKER, &speaker), 0);
+  EXPECT_EQ(speaker, 0x1234u);
+  WORD other = QX_ESC_STOP;
+  EXPECT_EQ(phone_->ESCAPE(QX_ESC_STOP, &other, nullptr), QX_ERROR_NOTSUPPORTED);
+  // The driver records nothing and says so.
+  EXPECT_EQ(phone_->CDevice::Record("C:\\ORV\\RECORD\\CALL.WAV"), QX_ERROR_NOTSUPPORTED);
+  phoneShutdown(watcher);
+  FreeLibrary(library);
+}
+
 // ---- calls over the simulated line
 
 TEST_F(QxTapiTest, APartyReachedConnectsAndItsHangUpEndsTheCallAfterTheReopen) {
