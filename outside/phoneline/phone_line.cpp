@@ -108,6 +108,7 @@ LONG PhoneLine::Drop(DWORD call, DWORD request) {
 }
 
 void PhoneLine::LineOpened(DWORD) {
+  ++times_opened_;
   ScheduleIncoming();
   Arm();
 }

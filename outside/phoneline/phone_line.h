@@ -45,6 +45,8 @@ public:
   void Ring(const std::string& number, const std::string& text);
   // Calls in progress.
   std::size_t active_calls() const { return calls_.size(); }
+  // How often the line was opened after nobody held it.
+  int times_opened() const { return times_opened_; }
 
   // ---- tapi::LineProvider
   LONG MakeCall(DWORD device, DWORD call, DWORD request, const std::string& dialable) override;
@@ -84,6 +86,7 @@ private:
   std::vector<Event> events_;
   std::map<DWORD, Call> calls_;
   std::vector<bool> incoming_scheduled_;
+  int times_opened_ = 0;
 };
 
 // The line of the installation's world, for the session (the host calls it once it runs).

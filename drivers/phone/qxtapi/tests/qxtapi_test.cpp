@@ -182,9 +182,14 @@ TEST_F(QxTapiTest, APartyReachedConnectsAndItsHangUpEndsTheCallAfterTheReopen) {
   orv::outside::PhoneLine& line = SimulatedLine(kWorld);
   ASSERT_EQ(OpenPhone(), QX_OK);
   orv::outside::ClearCallSounds();
+  const int opened = line.times_opened();
   int lines_at_end = -1;
+  int opened_at_end = -1;
   module_.on_callback = [&](const orv::testkit::DeviceCallback& call) -> DWORD {
-    if (call.code == QX_MC_CALLEND) lines_at_end = orv::tapi::TakeCensus().lines;
+    if (call.code == QX_MC_CALLEND) {
+      lines_at_end = orv::tapi::TakeCensus().lines;
+      opened_at_end = line.times_opened();
+    }
     return 0;
   };
   ASSERT_EQ(Dial("5550123"), QX_OK);
@@ -195,7 +200,9 @@ TEST_F(QxTapiTest, APartyReachedConnectsAndItsHangUpEndsTheCallAfterTheReopen) {
   ASSERT_EQ(orv::outside::CallSoundsPlayed().size(), 1u);  // Anna speaks
   Advance(orv::outside::DurationMs(orv::outside::CallSoundsPlayed()[0]) + 100);
   EXPECT_EQ(module_.Codes(), (Codes{QX_MC_CONNECTED, QX_MC_CALLEND}));
-  EXPECT_EQ(lines_at_end, 1);  // the line was open again before the module heard of the end
+  // The line was closed and opened again before the module heard of the end.
+  EXPECT_EQ(opened_at_end, opened + 1);
+  EXPECT_EQ(lines_at_end, 1);
   EXPECT_EQ(line.active_calls(), 0u);
   EXPECT_TRUE(orv::user::MessageBoxLog().empty());
 
