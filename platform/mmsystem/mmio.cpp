@@ -27,6 +27,7 @@ MmioFile* Find(HMMIO mmio) { return g_files.Find(mmio); }
 std::uint64_t ReadAt(MmioFile& file, char* buffer, std::uint64_t bytes) {
   if (file.position >= file.size) return 0;
   bytes = std::min(bytes, file.size - file.position);
+  if (bytes == 0) return 0;
   if (file.memory != nullptr) {
     std::memcpy(buffer, file.memory + file.position, bytes);
   } else {

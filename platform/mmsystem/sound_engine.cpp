@@ -211,6 +211,13 @@ SoundEngine& SoundEngine::Get() {
         std::lock_guard hookLock(g_engine_mutex);
         g_hooked_session = nullptr;
       });
+      // On virtual time each advance of the clock renders just the sound of that time.
+      if (session.clock().mode() == SessionClock::Mode::Virtual) {
+        session.clock().OnAdvance([] {
+          std::lock_guard hookLock(g_engine_mutex);
+          if (g_engine != nullptr) g_engine->Flush();
+        });
+      }
     }
     bool realTime = session.clock().mode() == SessionClock::Mode::Real;
     auto impl = std::make_unique<Impl>();

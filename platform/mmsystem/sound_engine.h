@@ -1,7 +1,7 @@
 // The session's sound engine: every playing stream and every line input mixed on the session
 // clock into one sink. A stream's position follows the clock from the moment it starts; the
 // engine renders the sound between the last rendered moment and now, resampled to the sink's
-// rate, on a service thread in real time and whenever something asks on virtual time.
+// rate, on a service thread in real time and at each advance of the clock on virtual time.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,6 @@ constexpr WORD kStationCount = sizeof kStations / sizeof kStations[0];
 
 // Room for 22 entries; the first seven are filled.
 constexpr WORD kFunctionSlots = 22;
-// The unfilled entries' id: none that a caller asks for.
-constexpr WORD kUnusedId = 0xFFFF;
 // The device record: the head, the opened word and the notify procedure.
 constexpr WORD kDeviceRecordSize = offsetof(QXDEVICE, lpNtyProc) + sizeof(QXNOTIFYPROC);
 // SND_ASYNC | SND_LOOP.
@@ -126,26 +124,15 @@ WORD _DEMOMAKETRACK(QXDEVICE*, const char*, QXTRACK*) { return QX_OK; }
 
 WORD QXENABLE(const char*, WORD unit, QXDESC* desc) {
   if (desc == nullptr) return static_cast<WORD>(QxDescriptorSize(kFunctionSlots));
-  desc->nSize = sizeof(QXDESC);
-  desc->nExtraSize = 0;
-  desc->dwHardwareID = 0x00040002;
-  desc->wDevClass = 0;
-  desc->wVersion = 256;
-  lstrcpy(desc->szDevName, "Demo Device Driver");
-  lstrcpy(desc->szManufactur, "Halvard Instruments");
-  desc->wUnit = unit;
-  desc->nDevSize = kDeviceRecordSize;
-  QxLayOutFunctionTable(desc, kFunctionSlots);
   const WORD ids[] = {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_TUNE, QX_FN_SCANFIRST, QX_FN_SCANNEXT,
                       QX_FN_MAKETRACK};
   const QXPROC procedures[] = {QxProc(&_DEMOOPEN),      QxProc(&_DEMOCLOSE),    QxProc(&_DEMOESCAPE),
                                QxProc(&_DEMOTUNE),      QxProc(&_DEMOSCANFIRST), QxProc(&_DEMOSCANNEXT),
                                QxProc(&_DEMOMAKETRACK)};
-  for (WORD i = 0; i < kFunctionSlots; ++i) {
-    bool filled = i < sizeof ids / sizeof ids[0];
-    desc->lpFunctionIds[i] = filled ? ids[i] : kUnusedId;
-    desc->lpFunctions[i] = filled ? procedures[i] : nullptr;
-  }
+  QxFillDescriptor(desc,
+                   {0x00040002, 0, 256, "Demo Device Driver", "Halvard Instruments", kDeviceRecordSize,
+                    kFunctionSlots, ids, procedures, sizeof ids / sizeof ids[0]},
+                   unit);
   return QX_OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include "drivers/sound/qxwave/qxwave.h"
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/lstr.h"
 #include "support/qxlog/qxlog.h"
 
 namespace {
@@ -22,8 +23,7 @@ WORD WAVEMAKETRACK(QXDEVICE* device, const char* file, QXTRACK* track) {
   if (track == nullptr) return sizeof(QXWAVETRACK);
   if (file == nullptr) return QX_ERROR_ILLEGALPARAM;
   char name[256];
-  std::strncpy(name, file, sizeof name - 1);
-  name[sizeof name - 1] = '\0';
+  lstrcpyn(name, file, sizeof name);
   OemToAnsi(name, name);
 
   HMMIO mmio = mmioOpen(name, nullptr, MMIO_READ | MMIO_ALLOCBUF);
@@ -68,8 +68,7 @@ WORD WAVEMAKETRACK(QXDEVICE* device, const char* file, QXTRACK* track) {
   wave->track.nSize = sizeof(QXTRACK);
   wave->track.nExtraSize = sizeof(QXWAVETRACK) - sizeof(QXTRACK);
   wave->track.oTrackName = offsetof(QXWAVETRACK, szFileName);
-  std::strncpy(wave->szFileName, name, sizeof wave->szFileName - 1);
-  wave->szFileName[sizeof wave->szFileName - 1] = '\0';
+  lstrcpyn(wave->szFileName, name, sizeof wave->szFileName);
   DWORD seconds = data.cksize / pcm.wf.nAvgBytesPerSec;
   DWORD hours = seconds / 3600;
   DWORD minutes = (seconds - hours * 3600) / 60;

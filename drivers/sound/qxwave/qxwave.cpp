@@ -56,22 +56,12 @@ WORD WAVEENABLE(const char* name, WORD unit, QXDESC* desc) {
   }
   if (desc == nullptr) return static_cast<WORD>(QxDescriptorSize(kFunctionCount));
   if (name == nullptr) return QX_ERROR_ILLEGALPARAM;
-  desc->nSize = sizeof(QXDESC);
-  desc->nExtraSize = 0;
-  desc->dwHardwareID = 0x8100;
-  desc->wDevClass = QXDEV_WAVEPLAYER;
-  desc->wVersion = 1;
-  lstrcpy(desc->szDevName, "waveplay");
-  lstrcpy(desc->szManufactur, "Orvanta Systems");
-  desc->wUnit = unit;
-  desc->nDevSize = kDeviceRecordSize;
-  QxLayOutFunctionTable(desc, kFunctionCount);
   const QXPROC procedures[] = {QxProc(&WAVEOPEN), QxProc(&WAVECLOSE), QxProc(&WAVEESCAPE),
                                QxProc(&WAVEDEVPLAY), QxProc(&WAVEMAKETRACK)};
-  for (WORD i = 0; i < kFunctionCount; ++i) {
-    desc->lpFunctionIds[i] = kFunctionIds[i];
-    desc->lpFunctions[i] = procedures[i];
-  }
+  QxFillDescriptor(desc,
+                   {0x8100, QXDEV_WAVEPLAYER, 1, "waveplay", "Orvanta Systems", kDeviceRecordSize, kFunctionCount,
+                    kFunctionIds, procedures, kFunctionCount},
+                   unit);
   return QX_OK;
 }
 

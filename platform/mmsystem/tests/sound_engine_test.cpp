@@ -153,6 +153,15 @@ TEST_F(SoundEngineTest, LineInputsAddInWithTheirGain) {
   EXPECT_EQ(mix[1600 * 2 + 10], 0);
 }
 
+TEST_F(SoundEngineTest, EachAdvanceOfTheClockRendersJustThatMuchSound) {
+  Record(8000);
+  SoundEngine::Get();
+  Advance(250);
+  EXPECT_EQ(orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath()).size(), 2000u * 2);
+  Advance(500);
+  EXPECT_EQ(orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath()).size(), 6000u * 2);
+}
+
 TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerFalse) {
   Record(8000);
   home_.WriteFile("ORV\\BROKEN.WAV", "RIFF");

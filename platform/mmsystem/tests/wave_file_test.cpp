@@ -47,8 +47,8 @@ TEST_F(WaveFileTest, WhatTheWriterWritesReadsBackWithItsFormatAndSamples) {
   WaveFile wave;
   ASSERT_EQ(orv::mm::ReadWaveFile("C:\\ORV\\TONE.WAV", &wave), WaveFileError::None);
   EXPECT_EQ(wave.format.wf.nChannels, 2);
-  EXPECT_EQ(wave.format.wf.nSamplesPerSec, 44100u);
-  EXPECT_EQ(wave.format.wf.nAvgBytesPerSec, 176400u);
+  EXPECT_EQ(DWORD{wave.format.wf.nSamplesPerSec}, 44100u);
+  EXPECT_EQ(DWORD{wave.format.wf.nAvgBytesPerSec}, 176400u);
   EXPECT_EQ(wave.format.wf.nBlockAlign, 4);
   EXPECT_EQ(wave.format.wBitsPerSample, 16);
   EXPECT_EQ(wave.data, data);
@@ -58,6 +58,13 @@ TEST_F(WaveFileTest, WhatTheWriterWritesReadsBackWithItsFormatAndSamples) {
   WaveFile fromMemory;
   ASSERT_EQ(orv::mm::ReadWaveMemory(image.data(), image.size(), &fromMemory), WaveFileError::None);
   EXPECT_EQ(fromMemory.data, data);
+}
+
+TEST_F(WaveFileTest, AnEmptyDataChunkReadsAsNoSound) {
+  WaveFile wave;
+  ASSERT_EQ(Read(Riff("WAVE", Fmt() + Chunk("data", "") + Chunk("junk", std::string(40, '\0'))), &wave),
+            WaveFileError::None);
+  EXPECT_TRUE(wave.data.empty());
 }
 
 TEST_F(WaveFileTest, ChunksBeforeTheFormatAreSkippedWithTheirPadByte) {

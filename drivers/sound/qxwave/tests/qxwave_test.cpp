@@ -101,7 +101,7 @@ TEST_F(QxWaveTest, MakeTrackFillsTheRecordOrRefusesTheFile) {
   EXPECT_EQ(track.track.bHours, 0);
   EXPECT_EQ(track.track.bMinutes, 2);
   EXPECT_EQ(track.track.bSeconds, 30);
-  EXPECT_EQ(track.format.nAvgBytesPerSec, 44100u);
+  EXPECT_EQ(DWORD{track.format.nAvgBytesPerSec}, 44100u);
   EXPECT_EQ(track.format.nBlockAlign, 2);
   EXPECT_STREQ(track.szFileName, "C:\\ORV\\LONG.WAV");
   EXPECT_EQ(wave_->MakeTrack("C:\\ORV\\LONG.WAV", nullptr), sizeof(QXWAVETRACK));
@@ -143,7 +143,7 @@ TEST_F(QxWaveTest, MakeTrackFillsTheRecordOrRefusesTheFile) {
   home_.WriteFile("ORV\\FAST.WAV", fast);
   QXWAVETRACK refused{};
   EXPECT_EQ(wave_->MakeTrack("C:\\ORV\\FAST.WAV", &refused.track), QX_OK);
-  EXPECT_EQ(refused.format.nSamplesPerSec, 96000u);
+  EXPECT_EQ(DWORD{refused.format.nSamplesPerSec}, 96000u);
   EXPECT_NE(home_.ReadFile("ORV\\orvshell.log").find("WAVE file format not supported"), std::string::npos)
       << home_.ReadFile("ORV\\orvshell.log");
 }
