@@ -97,18 +97,17 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
     return QX_ERROR_FAILED;
   }
   state.hardware_id = id;
-  FillHead(desc, id, QXDEV_PHONE_ANALOG, "phone", unit);
-  desc->nDevSize = kDeviceRecordSize;
-  QxLayOutFunctionTable(desc, kFunctionCount);
-  const WORD ids[kFunctionCount] = {QX_FN_OPEN,       QX_FN_CLOSE,      QX_FN_ESCAPE, QX_FN_MAKECALL,
-                                    QX_FN_ANSWERCALL, QX_FN_CANCELCALL, QX_FN_RECORD};
+  static constexpr WORD kIds[kFunctionCount] = {QX_FN_OPEN,       QX_FN_CLOSE,      QX_FN_ESCAPE, QX_FN_MAKECALL,
+                                                QX_FN_ANSWERCALL, QX_FN_CANCELCALL, QX_FN_RECORD};
   const QXPROC procs[kFunctionCount] = {QxProc(&DevOpen),       QxProc(&DevClose),      QxProc(&DevEscape),
                                         QxProc(&DevMakeCall),   QxProc(&DevAnswerCall), QxProc(&DevCancelCall),
                                         QxProc(&DevRecord)};
-  for (WORD i = 0; i < kFunctionCount; ++i) {
-    desc->lpFunctionIds[i] = ids[i];
-    desc->lpFunctions[i] = procs[i];
-  }
+  std::memset(desc, 0, sizeof(QXDESC));
+  QxFillDescriptor(desc,
+                   {id, QXDEV_PHONE_ANALOG, 0x100, "phone", kManufacturer, kDeviceRecordSize, kFunctionCount, kIds,
+                    procs, kFunctionCount},
+                   unit);
+  desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
   return QX_OK;
 }
 
