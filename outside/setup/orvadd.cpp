@@ -19,6 +19,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kTtVpsTemplate[];
 
 namespace {
 
@@ -150,6 +151,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
+  AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
   return AddStoreItems();
 }

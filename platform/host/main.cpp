@@ -7,6 +7,7 @@
 
 #include "outside/aci/aci_chip.h"
 #include "outside/overlay/overlay_board.h"
+#include "outside/teletext/decoder_chip.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/kernel/session.h"
@@ -49,6 +50,7 @@ int Run(const orv::host::Options& options) {
   // The simulated hardware the installation describes.
   orv::outside::InstallSoundCard();
   orv::outside::InstallTvBoard();
+  orv::teletext::InstallTeletextDecoder();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();
