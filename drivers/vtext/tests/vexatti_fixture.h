@@ -28,6 +28,14 @@ inline std::string WorldTemplate(const char* name) {
 }
 
 class VexattiTest : public orv::testing::HeadlessSessionTest {
+public:
+  struct Notification {
+    WPARAM type;
+    WORD page;
+    WORD code;
+    bool operator==(const Notification&) const = default;
+  };
+
 protected:
   void SetUp() override {
     HeadlessSessionTest::SetUp();
@@ -103,12 +111,6 @@ protected:
     return CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   }
 
-  struct Notification {
-    WPARAM type;
-    WORD page;
-    WORD code;
-    bool operator==(const Notification&) const = default;
-  };
   // Takes the window's queued notifications.
   std::vector<Notification> Take(HWND window) {
     std::vector<Notification> taken;
