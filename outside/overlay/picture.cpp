@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace orv::outside {
@@ -14,19 +15,33 @@ Pixel Tinted(int level, DWORD colour) {
                   level * static_cast<int>((colour >> 16) & 0xFF) / 255);
 }
 
+enum class Kind { Bars, Checks, Rings, Stripes, Grid, Gradient };
+
+Kind KindOf(const std::string& pattern) {
+  if (pattern == "checks") return Kind::Checks;
+  if (pattern == "rings") return Kind::Rings;
+  if (pattern == "stripes") return Kind::Stripes;
+  if (pattern == "grid") return Kind::Grid;
+  if (pattern == "gradient") return Kind::Gradient;
+  return Kind::Bars;
+}
+
 // The brightness 0..255 of a pattern at (x, y).
-int PatternLevel(const std::string& pattern, int x, int y) {
-  if (pattern == "checks") return ((x / 32) + (y / 32)) % 2 != 0 ? 230 : 40;
-  if (pattern == "rings") {
-    const int dx = x - kPictureWidth / 2;
-    const int dy = y - kPictureHeight / 2;
-    return (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) / 16) % 2 != 0 ? 220 : 60;
+int PatternLevel(Kind kind, int x, int y) {
+  switch (kind) {
+    case Kind::Checks: return ((x / 32) + (y / 32)) % 2 != 0 ? 230 : 40;
+    case Kind::Rings: {
+      // Rings of equal area: bands of the squared distance from the centre.
+      const int dx = x - kPictureWidth / 2;
+      const int dy = y - kPictureHeight / 2;
+      return ((dx * dx + dy * dy) / 1024) % 2 != 0 ? 220 : 60;
+    }
+    case Kind::Stripes: return (y / 24) % 2 != 0 ? 210 : 70;
+    case Kind::Grid: return x % 32 < 3 || y % 32 < 3 ? 250 : 90;
+    case Kind::Gradient: return x * 255 / (kPictureWidth - 1);
+    case Kind::Bars: break;
   }
-  if (pattern == "stripes") return (y / 24) % 2 != 0 ? 210 : 70;
-  if (pattern == "grid") return x % 32 < 3 || y % 32 < 3 ? 250 : 90;
-  if (pattern == "gradient") return x * 255 / (kPictureWidth - 1);
-  // bars: eight steps of brightness
-  return 255 - (x * 8 / kPictureWidth) * 30;
+  return 255 - (x * 8 / kPictureWidth) * 30;  // eight steps of brightness
 }
 
 std::uint32_t Hash(std::uint32_t value) {
@@ -53,11 +68,12 @@ void Pattern(gfx::Surface& picture, const std::string& pattern, DWORD colour, DW
   // once in four seconds.
   const int bar = static_cast<int>(frame % 100) * kPictureHeight / 100;
   const int scroll = static_cast<int>(frame * 2 % kPictureWidth);
+  const Kind kind = KindOf(pattern);
   for (int y = 0; y < picture.height(); ++y) {
     Pixel* row = picture.row(y);
     const bool in_bar = y >= bar && y < bar + 10;
     for (int x = 0; x < picture.width(); ++x) {
-      const int level = PatternLevel(pattern, (x + scroll) % kPictureWidth, y);
+      const int level = PatternLevel(kind, (x + scroll) % kPictureWidth, y);
       row[x] = Tinted(in_bar ? 255 - level : level, colour);
     }
   }

@@ -21,6 +21,15 @@ extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
 extern const char kTtVpsTemplate[];
 
+// The demo tuner's station sounds.
+struct DemoWave {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const DemoWave kDemoWaves[];
+extern const std::size_t kDemoWaveCount;
+
 namespace {
 
 constexpr const char* kOrvPath = "C:\\ORV";
@@ -57,16 +66,24 @@ struct DeviceKey {
 // is installed. Each driver adds its line here.
 constexpr DeviceKey kDeviceKeys[] = {
   {"tv", "tv", "QXTV.DRV", 0},
+  {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+  {"wave", "waveplay", "QXWAVE.DRV", 0},
+  {"radio", "radio", "QXTUNDMO.DRV", 0},
 };
 
-// Items a driver reads, written with its device key.
+// Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
 struct DeviceItem {
   const char* key;   // the device key it belongs to
   const char* path;
   DWORD value;
+  bool word = false;
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // The serial remote control on COM2, repeating at half speed-up.
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
 };
 
 bool Exists(const std::string& dos) {
@@ -81,15 +98,17 @@ void AddIniEntry(const IniEntry& entry, const char* file) {
 }
 
 // A file the home lacks, written whole.
-void AddFile(const std::string& dos, const char* contents) {
+void AddFile(const std::string& dos, const char* contents, std::size_t size) {
   if (Exists(dos)) return;
   auto resolved = orv::dos::Current().Resolve(dos);
   if (!resolved) return;
   std::error_code error;
   std::filesystem::create_directories(resolved->host.parent_path(), error);
   std::ofstream out(resolved->host, std::ios::binary);
-  out << contents;
+  out.write(contents, static_cast<std::streamsize>(size));
 }
+
+void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
@@ -104,16 +123,12 @@ void AddString(ReadProc read, WriteProc write, const std::string& key, const cha
   write(key.c_str(), CONFIG_STRING, value, static_cast<WORD>(std::strlen(value)));
 }
 
-void AddWord(ReadProc read, WriteProc write, const std::string& key, WORD value) {
+// A WORD or DWORD item.
+template <class Number>
+void AddWord(ReadProc read, WriteProc write, const std::string& key, Number value) {
   DWORD info = 0;
   if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
-  write(key.c_str(), CONFIG_WORD, &value, sizeof value);
-}
-
-void AddDword(ReadProc read, WriteProc write, const std::string& key, DWORD value) {
-  DWORD info = 0;
-  if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
-  write(key.c_str(), CONFIG_DWORD, &value, sizeof value);
+  write(key.c_str(), sizeof value == 4 ? CONFIG_DWORD : CONFIG_WORD, &value, sizeof value);
 }
 
 // The store's entries, bound once the INI file names its data file.
@@ -135,7 +150,12 @@ int AddStoreItems() {
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
     for (const DeviceItem& item : kDeviceItems) {
-      if (std::strcmp(item.key, device.key) == 0) AddDword(read, write, item.path, item.value);
+      if (std::strcmp(item.key, device.key) != 0) continue;
+      if (item.word) {
+        AddWord(read, write, item.path, static_cast<WORD>(item.value));
+      } else {
+        AddWord(read, write, item.path, item.value);
+      }
     }
   }
   flush();
@@ -153,6 +173,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
+    AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
+            kDemoWaves[i].size);
+  }
   return AddStoreItems();
 }
 

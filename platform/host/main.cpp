@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "outside/aci/aci_chip.h"
+#include "outside/remote/remote_standin.h"
 #include "outside/overlay/overlay_board.h"
 #include "outside/teletext/decoder_chip.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
+#include "platform/mmsystem/sound_engine.h"
 #include "platform/kernel/session.h"
 #include "platform/kernel/task.h"
 #include "platform/present/presenter.h"
@@ -38,6 +40,9 @@ int Run(const orv::host::Options& options) {
     presenter = orv::present::CreateHeadlessPresenter();
   }
 
+  orv::mm::AudioSettings audio = orv::mm::GetAudioSettings();
+  orv::mm::ParseAudioOutput(options.audio, &audio.output);  // "auto" keeps the automatic choice
+  orv::mm::SetAudioSettings(audio);
   orv::SessionOptions session_options;
   session_options.home = options.home;
   session_options.clock = orv::SessionClock::Mode::Real;
@@ -49,6 +54,7 @@ int Run(const orv::host::Options& options) {
   orv::user::StartDisplay(options.width, options.height, std::move(presenter));
   // The simulated hardware the installation describes.
   orv::outside::InstallSoundCard();
+  orv::outside::InstallRemoteDevice();
   orv::outside::InstallTvBoard();
   orv::teletext::InstallTeletextDecoder();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);

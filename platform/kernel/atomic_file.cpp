@@ -93,14 +93,19 @@ bool AtomicFile::Commit() {
   const bool synced = ::fsync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (!synced || !closed || !Replace(temp_, target_)) {
     failed_ = true;
     return false;
   }
   temp_.clear();
+  return true;
+}
+
+bool AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& target) {
+  if (::rename(from.c_str(), target.c_str()) != 0) return false;
   // The rename is durable only once the folder is on disk too; the new contents are in place
   // either way, so a failure here is not reported.
-  std::filesystem::path folder = target_.parent_path();
+  std::filesystem::path folder = target.parent_path();
   SyncFolder(folder.empty() ? "." : folder);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/session.h"
@@ -192,5 +193,31 @@ int dos_rename(LPCSTR from, LPCSTR to) {
   }
   if (!FolderExists(destination.parent_path())) return Failed(DOSERR_PATH_NOT_FOUND);
   if (::rename(source->host.c_str(), destination.c_str()) != 0) return Failed(DosErrorOf(errno));
+  return 0;
+}
+
+int dos_replace(LPCSTR from, LPCSTR to) {
+  using orv::dos::AtomicFile;
+  struct stat info;
+  auto source = Existing(from, info);
+  if (!source) return -1;
+  if (!S_ISREG(info.st_mode)) return Failed(DOSERR_ACCESS_DENIED);
+  if (FileTable::Current().IsOpen(info.st_dev, info.st_ino)) return Failed(DOSERR_SHARING_VIOLATION);
+  UINT error = 0;
+  auto target = ResolveForCall(to, error);
+  if (!target) return -1;
+  if (source->dos[0] != target->dos[0]) return Failed(kNotSameDevice);
+  std::filesystem::path destination = target->host;
+  if (target->exists) {
+    struct stat old;
+    if (::stat(target->host.c_str(), &old) != 0) return Failed(DosErrorOf(errno));
+    // A folder, a read-only file or one still open is not replaced, as DOS would not delete it.
+    if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return Failed(DOSERR_ACCESS_DENIED);
+    if (FileTable::Current().IsOpen(old.st_dev, old.st_ino)) return Failed(DOSERR_SHARING_VIOLATION);
+  } else {
+    destination = target->host.parent_path() / orv::ansi::ToUtf8(LastComponent(to));
+  }
+  if (!FolderExists(destination.parent_path())) return Failed(DOSERR_PATH_NOT_FOUND);
+  if (!AtomicFile::Replace(source->host, destination)) return Failed(DosErrorOf(errno));
   return 0;
 }

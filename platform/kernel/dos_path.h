@@ -81,6 +81,9 @@ public:
   bool Write(const void* data, std::size_t size);
   // Flushes to disk and renames over the target; false leaves the old file as it was.
   bool Commit();
+  // Puts an already written file in place of 'target' (which may exist) with one rename, and
+  // makes the rename durable; false leaves both files as they were.
+  static bool Replace(const std::filesystem::path& from, const std::filesystem::path& target);
 
 private:
   std::filesystem::path target_;
@@ -95,6 +98,9 @@ namespace testing {
 ORV_API void FailWritesAfter(std::int64_t bytes);
 // After 'bytes' bytes the process kills itself with SIGKILL: for crash tests in a forked child.
 ORV_API void KillAfterWrites(std::int64_t bytes);
+// The free space _dos_getdiskfree reports for a drive ('C'), instead of its host folder's;
+// -1 goes back to the host's figure.
+ORV_API void SetDiskFree(char drive, std::int64_t bytes);
 }  // namespace testing
 
 }  // namespace orv::dos

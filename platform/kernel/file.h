@@ -2,6 +2,8 @@
 // the directories of the installation.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/kernel/wintypes.h"
 
 #pragma pack(push, 1)
@@ -95,6 +97,16 @@ ORV_API unsigned _dos_findnext(find_t* found);
 ORV_API unsigned _dos_getftime(HFILE file, WORD* date, WORD* time);
 ORV_API unsigned _dos_setftime(HFILE file, WORD date, WORD time);
 
+// What the DOS free-space call reports of a drive, in its 16-bit fields.
+struct diskfree_t {
+  WORD total_clusters;
+  WORD avail_clusters;
+  WORD sectors_per_cluster;
+  WORD bytes_per_sector;
+};
+// drive: 0 the current drive, 1 = A:. Sizes beyond 2 GB are reported as 2 GB, as DOS did.
+ORV_API unsigned _dos_getdiskfree(unsigned drive, diskfree_t* free);
+
 // Return 0 on success, -1 on failure.
 ORV_API int _access(LPCSTR path, int mode);
 ORV_API int _mkdir(LPCSTR path);
@@ -103,5 +115,11 @@ ORV_API int _chdir(LPCSTR path);
 ORV_API int _chdrive(int drive);  // 1 = A:
 ORV_API int _getdrive();          // 1 = A:
 ORV_API LPSTR _getcwd(LPSTR buffer, int size);
+// The full DOS path ("C:\ORV\X.MPG") of an absolute, drive-relative or relative path, into
+// buffer; null when the path has no DOS form or does not fit in size bytes.
+ORV_API LPSTR _fullpath(LPSTR buffer, LPCSTR path, std::size_t size);
 ORV_API int dos_remove(LPCSTR path);
 ORV_API int dos_rename(LPCSTR from, LPCSTR to);  // fails when 'to' exists, as DOS does
+// Renames 'from' over 'to', which may exist: the old 'to' stays whole until the new one is in
+// place. 0 on success, -1 (and the old 'to') on failure.
+ORV_API int dos_replace(LPCSTR from, LPCSTR to);

@@ -13,13 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/present/keymap.h"
+#include "platform/present/onscreen_remote.h"
 #include "platform/present/presenter.h"
+#include "platform/present/remote_keys.h"
 
 // Last, so that Xlib's macros (None, Bool, True ...) cannot touch the declarations above.
 #include <X11/Xlib.h>
@@ -115,6 +118,8 @@ private:
   void ApplyCursor(const PointerShape& shape);
   void Handle(XEvent& event);
   void HandleKey(const XKeyEvent& key, bool press);
+  // A remote key goes to the remote port instead: true then.
+  bool HandleRemoteKey(const XKeyEvent& key, bool press);
   void ReleaseAllKeys();
   void Emit(const InputEvent& event) {
     if (sink_) sink_(event);
@@ -150,6 +155,8 @@ private:
   std::vector<Pixel> image_pixels_;
   XImage* image_ = nullptr;
   std::array<WORD, 256> down_keys_{};  // virtual key of each X key code held down, 0 when up
+  RemoteKeyboard remote_keys_;
+  std::unique_ptr<OnScreenRemote> remote_;
 
   std::thread thread_;
   int wake_pipe_[2] = {-1, -1};
@@ -222,6 +229,7 @@ void X11Presenter::Stop() {
 void X11Presenter::CloseResources() {
   if (display_ != nullptr) {
     DestroyImage();
+    remote_.reset();
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     if (cursor_ != 0) XFreeCursor(display_, cursor_);
     if (window_ != 0) XDestroyWindow(display_, window_);
@@ -366,6 +374,7 @@ void X11Presenter::MakeWindow() {
 
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XMapWindow(display_, window_);
+  remote_ = std::make_unique<OnScreenRemote>(display_, std::max(1, width_ * scale_) + 16, 0);
 }
 
 void X11Presenter::SetSizeHints() {
@@ -516,6 +525,7 @@ void X11Presenter::Paint(Rect area) {
 }
 
 void X11Presenter::Handle(XEvent& event) {
+  if (remote_ && remote_->Handle(event)) return;
   InputEvent input;
   switch (event.type) {
     case Expose: {
@@ -559,6 +569,7 @@ void X11Presenter::Handle(XEvent& event) {
     case FocusOut:
       // Keys released elsewhere would otherwise stay down for the session.
       ReleaseAllKeys();
+      remote_keys_.ReleaseAll();
       return;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -576,7 +587,25 @@ void X11Presenter::Handle(XEvent& event) {
   }
 }
 
+bool X11Presenter::HandleRemoteKey(const XKeyEvent& key, bool press) {
+  XKeyEvent lookup = key;
+  if (press) return remote_keys_.Press(key.keycode, XLookupKeysym(&lookup, 0), (key.state & Mod4Mask) != 0);
+  if (!remote_keys_.Holds(key.keycode)) return false;
+  // The server's auto-repeat (a release and a press with the same time stamp) is dropped.
+  if (XEventsQueued(display_, QueuedAfterReading) > 0) {
+    XEvent next;
+    XPeekEvent(display_, &next);
+    if (next.type == KeyPress && next.xkey.keycode == key.keycode && next.xkey.time == key.time) {
+      XNextEvent(display_, &next);
+      return true;
+    }
+  }
+  remote_keys_.Release(key.keycode);
+  return true;
+}
+
 void X11Presenter::HandleKey(const XKeyEvent& key, bool press) {
+  if (HandleRemoteKey(key, press)) return;
   const std::size_t code = key.keycode & 0xFF;
   const ScanCode scan = ScanCodeFromKeycode(key.keycode);
   InputEvent input;

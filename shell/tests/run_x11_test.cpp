@@ -1,8 +1,6 @@
 // The system as a user meets it, under a private Xvfb: scripts/run on a new home, and the shell
 // of a test home with the bar, its faces and the red focus frame, ended by a click on Off.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "platform/kernel/session.h"
 #include "platform/present/presenter.h"
 #include "platform/testing/session_fixture.h"
+#include "platform/testing/x11_program.h"
 #include "platform/testing/xvfb.h"
 
 #include <X11/Xlib.h>
@@ -28,95 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using orv::testing::WaitFor;
-using orv::testing::Xvfb;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orv::testing::ReadAll;
 
-class RunX11Test : public ::testing::Test {
+class RunX11Test : public orv::testing::X11ProgramTest {
 protected:
-  void SetUp() override {
-    Xvfb& server = Xvfb::Get();
-    if (!server.running()) GTEST_SKIP() << "no X server for the test: " << server.why_not();
-    display_ = XOpenDisplay(server.name().c_str());
-    ASSERT_NE(display_, nullptr);
-    root_ = DefaultRootWindow(display_);
-  }
-  void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGTERM);
-      waitpid(child_, nullptr, 0);
-    }
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-
-  // Runs a program with the test's X display; its output goes to `log`.
-  void Start(const std::vector<std::string>& args, const fs::path& log) {
-    child_ = fork();
-    if (child_ == 0) {
-      setenv("DISPLAY", Xvfb::Get().name().c_str(), 1);
-      setenv("ORVANTA_BUILD", ORV_BUILD_DIR, 1);
-      FILE* out = std::fopen(log.c_str(), "w");
-      if (out != nullptr) {
-        dup2(fileno(out), 1);
-        dup2(fileno(out), 2);
-      }
-      std::vector<char*> argv;
-      std::vector<std::string> copy = args;
-      for (std::string& arg : copy) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
-  // The program's exit status once it ends within the time, else -1.
-  int WaitForExit(int seconds) {
-    int status = 0;
-    bool ended = WaitFor([&] { return waitpid(child_, &status, WNOHANG) == child_; }, seconds);
-    if (!ended) return -1;
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  // The viewable top-level window titled "Orvanta", or 0.
-  Window Find() {
-    Window root_return, parent, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, root_, &root_return, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* title = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[i], &title) && title != nullptr) {
-        if (std::strcmp(title, "Orvanta") == 0 && XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-          found = children[i];
-        }
-        XFree(title);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
-  orv::gfx::Surface Capture() {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window_, &attributes);
-    orv::gfx::Surface surface(attributes.width, attributes.height);
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return surface;
-    for (int y = 0; y < attributes.height; ++y) {
-      for (int x = 0; x < attributes.width; ++x) surface.row(y)[x] = static_cast<orv::gfx::Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    XDestroyImage(image);
-    return surface;
-  }
+  void Start(const std::vector<std::string>& args, const fs::path& log) { X11ProgramTest::Start(args, log); }
+  XWindow Find() { return X11ProgramTest::Find("Orvanta"); }
+  orv::gfx::Surface Capture() { return X11ProgramTest::Capture(window_); }
 
   // Waits for the window and for the shell to have painted its background into it.
   void WaitForShell() {
@@ -152,10 +70,7 @@ protected:
     XFlush(display_);
   }
 
-  Display* display_ = nullptr;
-  Window root_ = 0;
-  Window window_ = 0;
-  pid_t child_ = -1;
+  XWindow window_ = 0;
   fs::path log_;
 };
 

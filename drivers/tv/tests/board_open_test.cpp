@@ -113,6 +113,22 @@ TEST_F(TvOpenTest, AFailingStepAnswers2WithItsText) {
   }
 }
 
+TEST_F(TvOpenTest, TheOlderOverlayBoardWarnsOnTheNewerSystemAndStillWorks) {
+  home_.WriteFile("WINDOWS\\WIN.INI", "[orvanta]\r\nVersion=3.95\r\n");
+  WriteWord(orv::testkit::kTalkPath, 1);
+  InstallBoard(0xA010);
+  MakeShell();
+  orv::user::ClearMessageBoxLog();
+  CDevTv& tv = MakeTv();
+  const auto boxes = orv::user::MessageBoxLog();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].text,
+            "You can't run the vexaORCAPV on Windows95\nwithout a '95 driver.\nSince now there is no '95 available...");
+  EXPECT_EQ(boxes[0].caption, "Orvanta-Manager");
+  FakeModule module;
+  EXPECT_EQ(tv.Open(&module), QX_OK);
+}
+
 TEST_F(TvOpenTest, AFailingDisplayInitialisationOrKeyColourOnlyTraces) {
   InstallBoard(0xA000);
   MakeShell();

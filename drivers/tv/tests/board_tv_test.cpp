@@ -151,6 +151,20 @@ TEST_F(TvWorkTest, PlacementsPutTheWindowOnTopOrAtTheBottom) {
   EXPECT_EQ(GetParent(video), shell_);
 }
 
+TEST_F(TvWorkTest, WithTvOutAPictureAsWideAsTheScreenStartsOneRowDown) {
+  WriteWord("\\hardware\\devices\\common\\tvout", 1);
+  CDevTv& tv = OpenTv(0xA000);
+  CRect full(0, 0, 640, 480);
+  ASSERT_EQ(tv.SetVideoRect(&full, shell_, HWND(0)), QX_OK);
+  RECT rect{};
+  GetWindowRect(TvWindow(), &rect);
+  EXPECT_EQ(rect.top, 1);
+  CRect narrower(0, 0, 600, 400);
+  ASSERT_EQ(tv.SetVideoRect(&narrower, shell_, HWND(0)), QX_OK);
+  GetWindowRect(TvWindow(), &rect);
+  EXPECT_EQ(rect.top, 0);
+}
+
 TEST_F(TvWorkTest, ADestinationTooLargeIsCentredAtTheLargestSize) {
   CDevTv& tv = OpenTv(0xA000, true, 320, 240);
   CRect place(0, 0, 400, 300);
@@ -164,6 +178,24 @@ TEST_F(TvWorkTest, ADestinationTooLargeIsCentredAtTheLargestSize) {
   ASSERT_EQ(tv.SetVideoRect(&place, shell_, HWND(0)), QX_OK);
   GetWindowRect(TvWindow(), &rect);
   EXPECT_EQ(rect.left, 160);
+}
+
+TEST_F(TvWorkTest, ADestinationTheBoardRefusesEndsTheWindowAfterItsMove) {
+  CDevTv& tv = OpenTv(0xA000);
+  Board().Fail({0x842, 0x50002, MCIERR_HARDWARE, 1});
+  CRect place(0, 0, 320, 240);
+  orv::TraceCapture trace;
+  EXPECT_EQ(tv.SetVideoRect(&place, shell_, HWND(0)), QX_ERROR_FAILED);
+  EXPECT_TRUE(HasLine(trace.lines(), "\tTV: mciUpdateSize: Could not put destination. The application is aborted."))
+      << trace.text();
+  EXPECT_FALSE(Board().state().open);
+  PumpUntilIdle();
+  EXPECT_FALSE(TvWindow());
+  // The device stays a client that answers without a window, and closes cleanly.
+  EXPECT_EQ(tv.SetVideoRect(&place, shell_, HWND(0)), QX_ERROR_FAILED);
+  Board().ClearLog();
+  EXPECT_EQ(tv.Close(), QX_OK);
+  EXPECT_EQ(CountSent({0x804, 0}), 0);
 }
 
 TEST_F(TvWorkTest, EscapesAreSupportedPerBoard) {
@@ -182,6 +214,7 @@ TEST_F(TvWorkTest, EscapesAreSupportedPerBoard) {
       if (tv.ESCAPE(QX_ESC_QUERYCOMMAND, &asked, nullptr) == QX_OK) supported.push_back(code);
     }
     EXPECT_EQ(supported, c.supported);
+    EXPECT_EQ(tv.GETVIDEOPARMS(), c.board == 0x8513 ? 1 : 0);
     // Saturation 0x8000, the modules' "not set", is sent as 128; the previous value comes back.
     WORD value = 0x4000;
     WORD previous = 0;
@@ -304,6 +337,34 @@ TEST_F(TvWorkTest, TheBoardIsHandedToTheVideoCdDriverAndBack) {
   EXPECT_EQ(Sent().front(), (SentCommand{0x80D, 0x22000}));
   EXPECT_EQ(Board().state().frequency, 196250000u);
   EXPECT_EQ(close(SWITCH_TYPE_VCD), QX_OK);
+  FreeLibrary(library);
+}
+
+TEST_F(TvWorkTest, ClosingTheCurrentClientLeavesTheOtherOneCurrent) {
+  WriteWord(orv::testkit::kSwitchPath, 1);
+  CDevTv& tv = OpenTv(0x8513);
+  {
+    auto second = std::make_unique<CDevTv>(kTvDriverFile, manager());
+    char name[QX_NAME_BUFFER] = "tv";
+    ASSERT_EQ(second->ENABLE(name, 0), QX_OK);
+    FakeModule other;
+    ASSERT_EQ(second->Open(&other), QX_OK);
+    ASSERT_EQ(second->Close(), QX_OK);
+  }
+  // The board goes to the video CD driver: the TV's state is saved from the client still open,
+  // and comes back to it.
+  const HINSTANCE library = LoadLibrary(kSwitchLibrary);
+  auto open = reinterpret_cast<SWITCHOPENPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_OPEN)));
+  auto switchTo = reinterpret_cast<SWITCHTOPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_SWITCHTO)));
+  auto close = reinterpret_cast<SWITCHCLOSEPROC>(GetProcAddress(library, MAKEINTRESOURCE(SWITCH_ORDINAL_CLOSE)));
+  ASSERT_EQ(open(SWITCH_TYPE_VCD, VcdSave, VcdRestore), QX_OK);
+  ASSERT_EQ(switchTo(SWITCH_TYPE_VCD), QX_OK);
+  ASSERT_EQ(switchTo(SWITCH_TYPE_TV), QX_OK);
+  EXPECT_EQ(tv.GetDeviceRecord()->wDeviceID, Board().state().id);
+  Board().ClearLog();
+  Advance(5100);
+  EXPECT_GT(CountSent({0xC01, 0x10000}), 0);  // the audio watch runs for it again
+  close(SWITCH_TYPE_VCD);
   FreeLibrary(library);
 }
 

@@ -76,8 +76,8 @@ TEST_F(ComposedScreenTest, ThePictureShowsWhereTheKeyColourIsAndPanelsStayWhole)
   // Outside the window the shell shows.
   EXPECT_EQ(Screen().at(20, 20), 0x00004080u);
 
-  std::filesystem::create_directories("/work/shots");
-  orv::present::WritePng(Screen(), "/work/shots/tv-live.png");
+  // Kept beside the test for review.
+  orv::present::WritePng(Screen(), (std::filesystem::current_path() / "tv_live.png").string());
   DestroyWindow(panel);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ComposedScreenTest, ChannelsAndFrameTimesDifferAndNothingShowsOnceHidden)
 TEST_F(ComposedScreenTest, ThePictureMovesWithItsParent) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
-  wc.hbrBackground = CreateSolidBrush(RGB(200, 200, 200));
+  wc.hbrBackground = ClassBrush(RGB(200, 200, 200));
   wc.lpszClassName = "TvTestPanel";
   RegisterClass(&wc);
   const HWND panel = CreateWindow("TvTestPanel", "", WS_CHILD | WS_VISIBLE, 20, 20, 240, 200, shell_, nullptr, nullptr,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "config/orvcfg.h"
 #include "devmgr/device/tv_device.h"
@@ -34,6 +35,17 @@ protected:
     // Traces on; failures for the user go to the device log (a box only with talk 1).
     WriteWord(kTalkPath, 2);
   }
+
+  // The test's windows go before the brushes they paint with.
+  void TearDown() override {
+    DeleteManager();
+    for (HWND shell : shells_) DestroyWindow(shell);
+    for (HBRUSH brush : brushes_) DeleteObject(brush);
+    DevMgrTest::TearDown();
+  }
+
+  // A brush for a test window class; it lives as long as the test.
+  HBRUSH ClassBrush(COLORREF colour) { return brushes_.emplace_back(CreateSolidBrush(colour)); }
 
   void WriteDword(const std::string& path, DWORD value) {
     ASSERT_EQ(CONFIGWRITEITEM(path.c_str(), CONFIG_DWORD, &value, sizeof value), CONFIG_OK) << path;
@@ -69,14 +81,19 @@ protected:
   HWND MakeShell(COLORREF colour = RGB(0, 96, 0)) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
-    wc.hbrBackground = CreateSolidBrush(colour);
+    wc.hbrBackground = ClassBrush(colour);
     wc.lpszClassName = "TvTestShell";
     RegisterClass(&wc);
     const HWND shell = CreateWindow("TvTestShell", "Orvanta-Manager Shell", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                                     0, 0, screen_width_, screen_height_, nullptr, nullptr, nullptr, nullptr);
     PumpUntilIdle();
+    shells_.push_back(shell);
     return shell;
   }
+
+private:
+  std::vector<HWND> shells_;
+  std::vector<HBRUSH> brushes_;
 };
 
 }  // namespace orv::testkit
