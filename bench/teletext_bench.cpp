@@ -60,7 +60,9 @@ public:
     std::stringstream world;
     world << in.rdbuf();
     home_.WriteFile("ORV\\DEMO\\WORLD.INI", world.str());
-    for (const char* module : {"VEXATTI.DLL", "VXK.DLL"}) home_.InstallModule(module);
+    // From the deliverables: tests have a stand-in of the same file name.
+    for (const char* module : {"VEXATTI.DLL", "VXK.DLL"})
+      fs::create_symlink(orv::testing::BuiltProgramDirectory() / module, home_.OnC("ORV") / module);
     orv::SessionOptions options;
     options.home = home_.path();
     options.clock = orv::SessionClock::Mode::Virtual;

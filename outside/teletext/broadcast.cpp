@@ -11,7 +11,7 @@ namespace {
 constexpr BYTE kAlphaRed = 0x01, kAlphaGreen = 0x02, kAlphaYellow = 0x03, kAlphaBlue = 0x04;
 constexpr BYTE kAlphaMagenta = 0x05, kAlphaCyan = 0x06, kAlphaWhite = 0x07;
 constexpr BYTE kFlash = 0x08, kSteady = 0x09, kNormalSize = 0x0C, kDoubleHeight = 0x0D;
-constexpr BYTE kMosaicRed = 0x11, kMosaicGreen = 0x12, kMosaicYellow = 0x13, kMosaicBlue = 0x14;
+constexpr BYTE kMosaicRed = 0x11, kMosaicBlue = 0x14;
 constexpr BYTE kConceal = 0x18, kContiguous = 0x19, kSeparated = 0x1A;
 constexpr BYTE kNewBackground = 0x1D, kHoldMosaics = 0x1E, kReleaseMosaics = 0x1F;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drivers/tv/tests/board_fixture.h"
+#include "drivers/vtext/tests/vexatti_fixture.h"
 #include "drivers/vtext/vexatti/vexatti.h"
 #include "outside/teletext/decoder_chip.h"
 #include "outside/vxk/vxk_control.h"
@@ -36,7 +37,7 @@ protected:
     Board().Install();
     orv::teletext::TheTeletextChip().Install();
     orv::outside::TheVxk().Reset();
-    home_.InstallModule("VEXATTI.DLL");
+    orv::testkit::InstallDeliverable(home_, "VEXATTI.DLL");
     home_.InstallModule("VXK.DLL");
     home_.WriteFile("WINDOWS\\TT_VPS.INI", SetupFile("TT_VPS.INI"));
     shell_ = MakeShell();

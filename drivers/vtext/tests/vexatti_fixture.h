@@ -20,6 +20,14 @@
 
 namespace orv::testkit {
 
+// Puts the deliverable `file` into the home's C:\ORV, even where tests have a stand-in of that
+// name (the TV driver's tests have one of VEXATTI.DLL).
+inline void InstallDeliverable(const orv::testing::TempHome& home, const std::string& file) {
+  const std::filesystem::path target = home.OnC("ORV") / file;
+  std::filesystem::remove(target);
+  std::filesystem::create_symlink(orv::testing::BuiltProgramDirectory() / file, target);
+}
+
 inline std::string WorldTemplate(const char* name) {
   std::ifstream in(std::string(ORV_SOURCE_DIR) + "/outside/world/" + name, std::ios::binary);
   std::stringstream text;
@@ -39,7 +47,7 @@ public:
 protected:
   void SetUp() override {
     HeadlessSessionTest::SetUp();
-    home_.InstallModule("VEXATTI.DLL");
+    InstallDeliverable(home_, "VEXATTI.DLL");
     home_.InstallModule("VXK.DLL");
     Furnish(true);
     library_ = LoadLibrary("VEXATTI.DLL");

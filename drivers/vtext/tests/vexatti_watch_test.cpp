@@ -54,6 +54,17 @@ TEST_F(VexattiWatchTest, ParametersAndDuplicates) {
   EXPECT_EQ(delWatch(other, TTIW_HEADER, 0, nullptr), TTI_ERR_WATCHNOTINSTALLED);
 }
 
+TEST_F(VexattiWatchTest, AFailedPageInformationReadAddsNothing) {
+  Chip().FailWrites(1);
+  EXPECT_EQ(addWatch(window_, TTIW_PAGE, 0x101, nullptr), TTI_ERR_I2C);
+  EXPECT_EQ(delWatch(window_, TTIW_PAGE, 0x101, nullptr), TTI_ERR_WATCHNOTINSTALLED);
+  EXPECT_EQ(addWatch(window_, TTIW_PAGE, 0x101, nullptr), TTI_ERR_PAGENOTINMEMORY);
+  Chip().FailWrites(1);
+  EXPECT_EQ(addWatch(window_, TTIW_PAGE, 0x104, nullptr), TTI_ERR_I2C);
+  EXPECT_EQ(delWatch(window_, TTIW_PAGE, 0x104, nullptr), TTI_ERR_WATCHNOTINSTALLED);
+  EXPECT_EQ(delWatch(window_, TTIW_PAGE, 0x101, nullptr), TTI_OK);
+}
+
 TEST_F(VexattiWatchTest, TickCadences) {
   const HWND others[3] = {MakeWindow(), MakeWindow(), MakeWindow()};
   ASSERT_EQ(addWatch(window_, TTIW_TICK, 0, nullptr), TTI_OK);
@@ -177,7 +188,10 @@ TEST_F(VexattiWatchTest, PagesReadBackAsBroadcastWithUnreceivedRowsBlank) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(page) + 3 * 40, 40), std::string(40, ' '));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(page) + 5 * 40, 40), std::string(40, ' '));
   TTI_PAGEINFO info{};
+  Vxk().ClearStreams();
   ASSERT_EQ(getPageInfo(0x104, &info), TTI_OK);
+  // Row 0 is asked for in a stream of 8 bytes, the last sent as 0.
+  EXPECT_EQ(Vxk().Written().back(), (std::vector<BYTE>{0x7B, 0x15, 0x01, 0x04, 0xFF, 0xFF, 0x00, 0x00}));
   EXPECT_EQ(info.bRowFlags[0], 0xD7);  // rows 0-2, 4, 6, 7
   EXPECT_EQ(info.wSubPageCount, 1);
   EXPECT_EQ(info.bLanguage, 0);

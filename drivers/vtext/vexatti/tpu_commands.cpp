@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "drivers/vtext/vexatti/vexatti_state.h"
+#include <chrono>
+
 #include "platform/kernel/clock.h"
+#include "platform/kernel/session.h"
 
 namespace vexatti {
 namespace {
@@ -64,6 +67,15 @@ WORD Command(const BYTE* stream, WORD count, BYTE* answer = nullptr, WORD answer
 }
 
 }  // namespace
+
+void SpinWait(DWORD milliseconds) {
+  orv::SessionClock& clock = orv::Session::Get().clock();
+  if (clock.mode() == orv::SessionClock::Mode::Virtual) {
+    clock.Advance(milliseconds);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 void CriticalSection::Enter() {
   std::unique_lock lock(mutex_);
@@ -170,7 +182,7 @@ WORD TPU_ReadVPS(BYTE* lpInfo) {
   Critical critical;
   WORD result = TPU_WriteRegister(kVpsModeRegister, kVpsModeOn);
   if (result == TTI_OK) {
-    orv::WaitForTicks(kVpsModeWait);
+    SpinWait(kVpsModeWait);
     const BYTE stream[] = {0x7B, 0x0F};
     result = Command(stream, sizeof stream, lpInfo, 15, true, true, "ReadVPS no data");
   }

@@ -1,4 +1,5 @@
 // dprintf: the library's trace, at the level WIN.INI [vexaDebug] vexaTTI.DLL= sets.
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

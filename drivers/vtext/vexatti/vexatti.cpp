@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "drivers/vtext/vexatti/vexatti_state.h"
-#include "platform/kernel/clock.h"
 #include "platform/kernel/global.h"
 #include "platform/kernel/module_definition.h"
 #include "platform/mmsystem/mmtimer.h"
@@ -66,7 +65,7 @@ WORD TT_QualityCheck() {
 
 WORD ResetSequence() {
   if (TPU_Reset() != TTI_OK) return TTI_ERR_I2C;
-  orv::WaitForTicks(kResetSettle);
+  SpinWait(kResetSettle);
   if (TPU_PageTableReset() != TTI_OK) return TTI_ERR_I2C;
   TPU_SetDisplayPageToNone();
   gsTPU.dwResetTime = timeGetTime();

@@ -92,6 +92,10 @@ void dprintf(int nLevel, const char* szFormat, ...) __attribute__((format(printf
 bool InitVXK();
 void CloseVXK();
 
+// Waits `milliseconds` on the session clock without letting another task run, as the chip's
+// settling times need: a task switch inside a critical section would stall its callers.
+void SpinWait(DWORD milliseconds);
+
 // `later` lies after `earlier` on the 32-bit millisecond clock, across its wrap.
 inline bool After(DWORD later, DWORD earlier) { return static_cast<LONG>(later - earlier) > 0; }
 

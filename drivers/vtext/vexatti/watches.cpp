@@ -128,7 +128,7 @@ WORD TTI_DELTELETEXTWATCH(HWND hWnd, WORD wType, WORD wPage, HWND*) {
 void CALLBACK TIMERCALLBACK(UINT id, UINT, DWORD_PTR user, DWORD, DWORD) {
   const DWORD now = timeGetTime();
   vexatti::dprintf(6, "Polling Timer[%u]: data 0x%08lX, time %ld", id, static_cast<unsigned long>(user), static_cast<long>(now));
-  if (!ghTTIWatch || !gfCriticalSection.TryEnter()) return;
+  if (!gfCriticalSection.TryEnter()) return;
   if (!ghTTIWatch) {
     gfCriticalSection.Leave();
     return;
