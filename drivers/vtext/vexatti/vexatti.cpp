@@ -44,17 +44,17 @@ WORD TT_QualityCheck() {
   for (int i = 0; i < kQualitySamples; ++i) {
     signed char quality[4] = {};
     if (TPU_ReadQuality(quality) != TTI_OK) return TTI_ERR_I2C;
-    rows += quality[0];
-    hamming += quality[1];
-    parity += quality[2];
-    soft += quality[3];
+    // A negative count from the chip adds nothing.
+    auto count = [](signed char value) { return value < 0 ? 0L : static_cast<long>(value); };
+    rows += count(quality[0]);
+    hamming += count(quality[1]);
+    parity += count(quality[2]);
+    soft += count(quality[3]);
   }
-  // A negative count from the chip adds nothing.
-  auto sum = [](long value) { return static_cast<WORD>(value < 0 ? 0 : value); };
-  gsTPU.wTextRows = static_cast<WORD>(sum(rows) / kQualitySamples);
-  gsTPU.wHammingErrs = sum(hamming);
-  gsTPU.wParityErrs = sum(parity);
-  gsTPU.wSoftErrs = sum(soft);
+  gsTPU.wTextRows = static_cast<WORD>(rows / kQualitySamples);
+  gsTPU.wHammingErrs = static_cast<WORD>(hamming);
+  gsTPU.wParityErrs = static_cast<WORD>(parity);
+  gsTPU.wSoftErrs = static_cast<WORD>(soft);
   dprintf(2, "Quality: %d rows, %d h errs, %d p errs, %d s errs", gsTPU.wTextRows, gsTPU.wHammingErrs,
           gsTPU.wParityErrs, gsTPU.wSoftErrs);
   if (gsTPU.wTextRows < kFewestRows) return TTI_ERR_NOTELETEXT;
