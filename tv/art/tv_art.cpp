@@ -40,6 +40,11 @@ Palette MakePalette() {
       for (int b = 0; b < 6; ++b) entries.push_back({r * 51, g * 51, b * 51});
     }
   }
+  // Greys off the cube fill the table to 256 entries: a bitmap resource's colour table has as
+  // many entries as its bits can name.
+  for (int grey = 6; entries.size() < 256; grey += 6) {
+    if (grey % 51 != 0) entries.push_back({grey, grey, grey});
+  }
   return Palette(entries, kWhite);
 }
 

@@ -122,7 +122,7 @@ HWND TvShellTest::TvButton() const {
   return buttons.size() >= 2 ? buttons[1] : HWND();
 }
 
-void TvShellTest::ClickWindow(HWND hwnd) {
+void TvShellTest::ClickWindow(HWND hwnd, DWORD hold) {
   RECT rect{};
   GetWindowRect(hwnd, &rect);
   const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
@@ -135,6 +135,7 @@ void TvShellTest::ClickWindow(HWND hwnd) {
     event.button = present::InputEvent::kLeft;
     user::PostInput(event);
     PumpUntilIdle();
+    if (kind == present::InputEvent::Kind::ButtonDown && hold != 0) Advance(hold);
   }
 }
 
@@ -158,7 +159,7 @@ CPoint TvShellTest::ElementCentre(WORD id) const {
   if (actor == nullptr) return CPoint(-1, -1);
   CActorElement* element = actor->GETELEMENT(id);
   if (element == nullptr) return CPoint(-1, -1);
-  const CRect rect = *actor->GETELEMENTRECT(element);
+  const CRect rect = element->m_rcBounds;
   const CRect screen = actor->GetScreenRect();
   return CPoint(screen.left + (rect.left + rect.right) / 2, screen.top + (rect.top + rect.bottom) / 2);
 }
@@ -213,12 +214,16 @@ void TvShellTest::SwitchOnFirstTime() {
 }
 
 void TvShellTest::SwitchOn() {
+  Advance(1000);
   ClickWindow(TvButton());
   PumpUntilIdle();
 }
 
 void TvShellTest::SwitchOff() {
-  ClickWindow(TvButton());
+  // A module button held down switches its module off; a press soon after a click would be a
+  // double click.
+  Advance(1000);
+  ClickWindow(TvButton(), 2500);
   PumpUntilIdle();
 }
 

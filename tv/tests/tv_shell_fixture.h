@@ -29,8 +29,9 @@ protected:
   // The bar's button windows, left to right; the first is Off, the second TV.
   std::vector<HWND> Buttons() const;
   HWND TvButton() const;
-  // A click in the middle of the window, press and release each in their turn.
-  void ClickWindow(HWND hwnd);
+  // A click in the middle of the window, press and release each in their turn, the button held
+  // for `hold` milliseconds.
+  void ClickWindow(HWND hwnd, DWORD hold = 0);
   // The shell's TV module, or null.
   CTv* Tv() const;
   // The module's panel's actor window, or null.
