@@ -270,6 +270,7 @@ DWORD CTv::CallbackActor(CObject* sender, WORD id, WORD code, DWORD_PTR data) {
 }
 
 WORD CTv::MAILBOX(WORD code, WORD, DWORD_PTR) {
+  TRACE("TV-Modul:  Mailbox %u\n", code);
   if (code == OV_TVRETUNE && m_pActMdl != nullptr) m_pActMdl->Tune();
   return 0;
 }
