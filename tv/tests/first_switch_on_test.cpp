@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "config/orvcfg.h"
 #include "devmgr/dev_obj/station.h"
 #include "devmgr/dev_obj/station_lst.h"
 #include "orvactor/actor/actor.h"
@@ -63,6 +64,42 @@ TEST_F(FirstSwitchOnTest, TheSearchPanelListsTheWorldsChannelsAndShowsTheSelecte
   const CRect inner = *frame->GETRECT();
   EXPECT_TRUE(PictureOver(inner)) << WindowTree();
   Screenshot("tv_search.png");
+}
+
+}  // namespace
+}  // namespace orv::tvtest
+
+namespace orv::tvtest {
+namespace {
+
+// Without a supported board the driver's demo stations are found; the first of them has key 0.
+class DemoSwitchOnTest : public TvShellTest {
+protected:
+  void SetUp() override {
+    TvShellTest::SetUp();
+    DWORD none = 0;
+    CONFIGWRITEITEM("\\hardware\\devices\\tv\\id", CONFIG_DWORD, &none, sizeof none);
+    CONFIGFLUSH();
+  }
+};
+
+TEST_F(DemoSwitchOnTest, AStationOfKeyZeroIsListed) {
+  SwitchOnFirstTime();
+  CTv* tv = Tv();
+  ASSERT_NE(tv, nullptr);
+  ASSERT_NE(dynamic_cast<CTvScanActor*>(tv->m_pActMdl), nullptr);
+  const auto* first = static_cast<const CStation*>(tv->m_pStationLst->GETITEM(0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(first->ISSOURCE());
+  auto* list = dynamic_cast<CActorList*>(tv->m_pActMdl->m_pList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->GETITEM(0), nullptr);
+}
+
+TEST_F(DemoSwitchOnTest, ASearchWithoutRectangleIsRefused) {
+  SwitchOnFirstTime();
+  ASSERT_NE(Tv(), nullptr);
+  EXPECT_EQ(Tv()->Scan(nullptr), 2);
 }
 
 }  // namespace
