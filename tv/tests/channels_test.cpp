@@ -134,3 +134,30 @@ TEST_F(ChannelsTest, TheSearchPanelRenamesAndMovesStations) {
 
 }  // namespace
 }  // namespace orv::tvtest
+
+namespace orv::tvtest {
+namespace {
+
+TEST_F(ChannelsTest, TheSearchPanelsFaderFineTunesTheCurrentStationAndItsResetUndoesIt) {
+  CTv* tv = Tv();
+  ASSERT_EQ(tv->CreateScanActor(), 0);
+  PumpUntilIdle();
+  const CStation* station = tv->CurrentStation();
+  ASSERT_NE(station, nullptr);
+  const DWORD base = station->GETFREQUENCY();
+  ASSERT_EQ(Tuned(), base);
+
+  // Run on the task's own stack, which has room for it.
+  EXPECT_EQ(tv->CallbackActor(nullptr, 12, ACTOR_EVENT_LEVEL, 0x9000), 0u);
+  PumpUntilIdle();
+  EXPECT_EQ(station->GETFINETUNE(), 0x9000u);
+  EXPECT_NE(Tuned(), base);
+
+  EXPECT_EQ(tv->CallbackActor(nullptr, 12, ACTOR_EVENT_LEVEL_ENTER, 0), 0u);
+  PumpUntilIdle();
+  EXPECT_EQ(station->GETFINETUNE(), 0x7FFFu);
+  EXPECT_EQ(Tuned(), base);
+}
+
+}  // namespace
+}  // namespace orv::tvtest
