@@ -150,3 +150,34 @@ TEST_F(ModesTest, TheRecordButtonWritesOneBitmapWithItsEntryAndAFailedCaptureLea
 
 }  // namespace
 }  // namespace orv::tvtest
+
+namespace orv::tvtest {
+namespace {
+
+TEST_F(ModesTest, ProgrammeInformationRebuildsThePanelOnceThenOnlyReplacesTheText) {
+  CTv* tv = Tv();
+  auto built = [this] {
+    const std::string text = trace_.text();
+    int count = 0;
+    for (auto at = text.find("::CTvSimpleActor()"); at != std::string::npos; at = text.find("::CTvSimpleActor()", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  trace_.Clear();
+  char first[] = "Nachrichten";
+  tv->CallbackDev(nullptr, 2, 0, reinterpret_cast<DWORD_PTR>(first));
+  PumpUntilIdle();
+  EXPECT_STREQ(tv->m_strProgInfo, "Nachrichten");
+  EXPECT_EQ(built(), 1);
+  ASSERT_NE(dynamic_cast<const CTvSimpleActor*>(tv->m_pActMdl), nullptr);
+
+  char second[] = "Wetter";
+  tv->CallbackDev(nullptr, 2, 0, reinterpret_cast<DWORD_PTR>(second));
+  PumpUntilIdle();
+  EXPECT_STREQ(tv->m_strProgInfo, "Wetter");
+  EXPECT_EQ(built(), 1);
+}
+
+}  // namespace
+}  // namespace orv::tvtest

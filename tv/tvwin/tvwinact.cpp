@@ -311,17 +311,22 @@ WORD CTvSimpleWindowActor::StepVolume(int step) {
   return 0;
 }
 
-WORD CTvSimpleWindowActor::ChannelUp() { return StepChannel(&CLst::ITEMUP); }
+WORD CTvSimpleWindowActor::ChannelUp() { return StepChannel(TRUE); }
 
-WORD CTvSimpleWindowActor::ChannelDown() { return StepChannel(&CLst::ITEMDOWN); }
+WORD CTvSimpleWindowActor::ChannelDown() { return StepChannel(FALSE); }
 
-WORD CTvSimpleWindowActor::StepChannel(int (CLst::*step)()) {
+WORD CTvSimpleWindowActor::StepChannel(BOOL bUp) {
   CTv* module = Module();
-  if (module->m_pStationLst == nullptr) return 2;
-  const int previous = module->m_pStationLst->GETCURRITEM();
-  (module->m_pStationLst->*step)();
+  CStationLst* stations = module != nullptr ? module->m_pStationLst : nullptr;
+  if (stations == nullptr) return 2;
+  const int previous = stations->GETCURRITEM();
+  if (bUp) {
+    stations->ITEMUP();
+  } else {
+    stations->ITEMDOWN();
+  }
   if (TuneStation(module->CurrentStation()) != 0) {
-    module->m_pStationLst->SETCURRITEM(previous);
+    stations->SETCURRITEM(previous);
     return 2;
   }
   return 0;

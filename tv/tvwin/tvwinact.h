@@ -5,7 +5,6 @@
 
 #include "common/actormdl/actormdl.h"
 
-class CLst;
 class CStation;
 class CTv;
 class CTvWinActor;
@@ -44,5 +43,5 @@ public:
 
 private:
   // The neighbour station becomes current and is tuned; the old one again when that fails.
-  WORD StepChannel(int (CLst::*step)());
+  WORD StepChannel(BOOL bUp);
 };
