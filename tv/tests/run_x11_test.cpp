@@ -85,6 +85,8 @@ TEST_F(TvRunX11Test, ANewHomeSearchesThenShowsLiveTvFullScreenAndPgDnChangesTheC
   Press(kTvX, kBarY, 100);
   const fs::path data = home / "drive_c" / "ORV" / "ORVCFG.DAT";
   ASSERT_TRUE(WaitFor([&] { return ReadAll(data).find("channels") != std::string::npos; }, 30)) << ReadAll(log_);
+  // The set-up helper gave TV its priorities.
+  EXPECT_NE(ReadAll(data).find("prio"), std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   orv::present::WritePng(Capture(), std::string(ORV_BUILD_DIR) + "/tests/tv_run_x11_search.png");
 
