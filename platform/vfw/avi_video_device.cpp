@@ -129,7 +129,9 @@ private:
 
   void StartTimer() {
     StopTimer();
-    const long long period = std::max<long long>(1, 1000LL * scale_ * 1000 / (static_cast<long long>(rate_) * speed_));
+    // Twice a frame, so that a frame shows at most half a frame (and the timers' grain) late.
+    const long long period =
+        std::max<long long>(1, 1000LL * scale_ * 1000 / (2LL * static_cast<long long>(rate_) * speed_));
     std::lock_guard lock(g_timers_mutex);
     timer_ = SetTimer(HWND{}, 0, static_cast<UINT>(std::min<long long>(period, 0xFFFF)), &Tick);
     if (timer_ != 0) g_timers[timer_] = this;

@@ -309,16 +309,15 @@ void Finished(Player& player, UINT code) {
 }
 
 LRESULT CALLBACK MciWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  Player* player = Find(window);
-  if (player == nullptr) {
-    if (message == WM_NCCREATE && g_creating != nullptr) {
-      std::lock_guard lock(g_mutex);
-      g_creating->window = window;
-      g_players[window.value()].reset(g_creating);
-      g_creating = nullptr;
-    }
-    return DefWindowProc(window, message, wparam, lparam);
+  if (message == WM_NCCREATE && g_creating != nullptr) {
+    // A player left behind by a window of an ended session gives way to the new one.
+    std::lock_guard lock(g_mutex);
+    g_creating->window = window;
+    g_players[window.value()].reset(g_creating);
+    g_creating = nullptr;
   }
+  Player* player = Find(window);
+  if (player == nullptr) return DefWindowProc(window, message, wparam, lparam);
   switch (message) {
     case MCIWNDM_OPEN: return Open(*player, reinterpret_cast<LPCSTR>(lparam));
     case MCI_CLOSE: CloseDevice(*player); return 0;
