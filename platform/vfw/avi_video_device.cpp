@@ -104,20 +104,22 @@ private:
   LONG ToFrames(DWORD value) const {
     LONG frames = static_cast<LONG>(value);
     if (format_ == MCI_FORMAT_MILLISECONDS) {
-      frames = static_cast<LONG>(static_cast<long long>(value) * rate_ / (1000LL * scale_));
+      frames = static_cast<LONG>(std::min<long double>(static_cast<long double>(value) * rate_ / (1000.0L * scale_),
+                                                       0x7FFFFFFF));
     }
     return frames >= 0 && frames <= length_ ? frames : -1;
   }
   DWORD FromFrames(LONG frames) const {
     if (format_ == MCI_FORMAT_MILLISECONDS) {
-      return static_cast<DWORD>(static_cast<long long>(frames) * scale_ * 1000 / rate_);
+      return static_cast<DWORD>(std::min<long double>(static_cast<long double>(frames) * scale_ * 1000 / rate_, 0xFFFFFFFF));
     }
     return static_cast<DWORD>(frames);
   }
 
   LONG PlayingPosition() const {
-    const long long elapsed = static_cast<DWORD>(GetTickCount() - started_at_);
-    const long long frames = elapsed * rate_ * speed_ / (1000LL * scale_ * 1000);
+    const long double elapsed = static_cast<DWORD>(GetTickCount() - started_at_);
+    const long long frames =
+        static_cast<long long>(std::min<long double>(elapsed * rate_ * speed_ / (1000.0L * scale_ * 1000), 1e12L));
     const long long position = reverse_ ? started_from_ - frames : started_from_ + frames;
     return static_cast<LONG>(std::clamp<long long>(position, 0, length_));
   }
@@ -204,7 +206,9 @@ private:
     StartTimer();
     if ((flags & MCI_WAIT) != 0) {
       const LONG frames = std::abs(to_ - position_);
-      orv::WaitForTicks(static_cast<DWORD>(static_cast<long long>(frames) * scale_ * 1000 * 1000 / (static_cast<long long>(rate_) * speed_)));
+      orv::WaitForTicks(static_cast<DWORD>(std::min<long double>(
+          static_cast<long double>(frames) * scale_ * 1000 * 1000 / (static_cast<long double>(rate_) * speed_),
+          0xFFFFFFFF)));
     }
     Advance();
     return 0;

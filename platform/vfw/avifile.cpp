@@ -290,14 +290,16 @@ LONG WINAPI AVIStreamSampleToTime(PAVISTREAM stream, LONG sample) {
   if (stream == nullptr) return -1;
   const AVISTREAMINFO& info = stream->stream().info;
   if (info.dwRate == 0) return -1;
-  return static_cast<LONG>(static_cast<long long>(sample) * info.dwScale * 1000 / info.dwRate);
+  return static_cast<LONG>(std::clamp<long double>(static_cast<long double>(sample) * info.dwScale * 1000 / info.dwRate,
+                                                    -0x7FFFFFFF, 0x7FFFFFFF));
 }
 
 LONG WINAPI AVIStreamTimeToSample(PAVISTREAM stream, LONG milliseconds) {
   if (stream == nullptr) return -1;
   const AVISTREAMINFO& info = stream->stream().info;
   if (info.dwScale == 0) return -1;
-  return static_cast<LONG>(static_cast<long long>(milliseconds) * info.dwRate / (1000LL * info.dwScale));
+  return static_cast<LONG>(std::clamp<long double>(
+      static_cast<long double>(milliseconds) * info.dwRate / (1000.0L * info.dwScale), -0x7FFFFFFF, 0x7FFFFFFF));
 }
 
 PGETFRAME WINAPI AVIStreamGetFrameOpen(PAVISTREAM stream, const BITMAPINFOHEADER* wanted) {
@@ -338,21 +340,22 @@ LPVOID WINAPI AVIStreamGetFrame(PGETFRAME reader, LONG position) {
   if (reader == nullptr || position < 0) return nullptr;
   AviStreamObject* stream = reader->stream;
   AviStream& source = stream->stream();
-  const std::size_t prefix = sizeof(BITMAPINFOHEADER) + reader->table_bytes;
-  reader->packed.resize(prefix + reader->image_size);
-  std::uint8_t* bits = reader->packed.data() + prefix;
+  // The frame's bytes; a frame that holds less than a whole image cannot be drawn.
+  const std::uint8_t* frame = nullptr;
   if (stream->owner()->writing) {
     if (static_cast<std::size_t>(position) >= source.written.size()) return nullptr;
     const std::vector<std::uint8_t>& sample = source.written[static_cast<std::size_t>(position)];
     if (sample.size() < reader->image_size) return nullptr;
-    std::memcpy(bits, sample.data(), reader->image_size);
+    frame = sample.data();
   } else {
     if (static_cast<std::size_t>(position) >= source.samples.size()) return nullptr;
     const orv::vfw::ByteRange range = source.samples[static_cast<std::size_t>(position)];
-    // A frame that holds less than a whole image cannot be drawn.
     if (range.size < reader->image_size) return nullptr;
-    std::memcpy(bits, stream->owner()->bytes.data() + range.offset, reader->image_size);
+    frame = stream->owner()->bytes.data() + range.offset;
   }
+  const std::size_t prefix = sizeof(BITMAPINFOHEADER) + reader->table_bytes;
+  reader->packed.resize(prefix + reader->image_size);
+  std::memcpy(reader->packed.data() + prefix, frame, reader->image_size);
   return reader->packed.data();
 }
 
