@@ -123,6 +123,6 @@ DWORD WINAPI GetGlyphOutline(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics
   const DWORD needed = static_cast<DWORD>(out.bytes().size());
   if (buffer == nullptr || size == 0) return needed;
   if (size < needed) return GDI_ERROR;
-  std::memcpy(buffer, out.bytes().data(), needed);
+  if (needed != 0) std::memcpy(buffer, out.bytes().data(), needed);
   return needed;
 }

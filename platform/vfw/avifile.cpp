@@ -251,9 +251,8 @@ HRESULT WINAPI AVIStreamSetFormat(PAVISTREAM stream, LONG, const void* format, L
 HRESULT WINAPI AVIStreamReadFormat(PAVISTREAM stream, LONG, void* format, LONG* size) {
   if (stream == nullptr || size == nullptr) return AVIERR_BADPARAM;
   const std::vector<std::uint8_t>& own = stream->stream().format;
-  if (format != nullptr) {
-    std::memcpy(format, own.data(), std::min(own.size(), static_cast<std::size_t>(std::max<LONG>(*size, 0))));
-  }
+  const std::size_t copied = std::min(own.size(), static_cast<std::size_t>(std::max<LONG>(*size, 0)));
+  if (format != nullptr && copied != 0) std::memcpy(format, own.data(), copied);
   *size = static_cast<LONG>(own.size());
   return AVIERR_OK;
 }

@@ -322,6 +322,7 @@ TEST_F(QxAviGenTest, ClipboardTakesHighColourDibsRowByRowWithTheMainPalette) {
   ASSERT_EQ(GetPaletteEntries(copy, 0, 2, entries), 2u);
   EXPECT_EQ(entries[1].peRed, 40);
   EXPECT_EQ(entries[1].peBlue, 60);
+  EmptyClipboard();  // the clipboard frees what it holds
   CloseClipboard();
   DeleteObject(g_main_palette);
 }
