@@ -65,7 +65,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   orv::Session::Start(options);
   orv::Session::Get().scheduler().Join("FUZZ");
   orv::user::StartDisplay(64, 48, orv::present::CreateHeadlessPresenter());
-  g_window = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+  WNDCLASS window_class{};
+  window_class.lpfnWndProc = &DefWindowProc;
+  window_class.lpszClassName = "AviFuzzScreen";
+  RegisterClass(&window_class);
+  g_window = CreateWindow("AviFuzzScreen", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
   return 0;
 }
 
