@@ -54,19 +54,19 @@ TEST_F(MixerTest, CapabilitiesAndLinesDescribeTheRegisteredMixer) {
   MIXERCAPS caps;
   ASSERT_EQ(mixerGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
   EXPECT_STREQ(caps.szPname, "Test Mixer");
-  EXPECT_EQ(caps.cDestinations, 2u);
+  EXPECT_EQ(+caps.cDestinations, 2u);
   EXPECT_EQ(mixerGetDevCaps(1, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
 
   MIXERLINE line{};
   line.cbStruct = sizeof line;
   line.dwDestination = 0;
   ASSERT_EQ(mixerGetLineInfo(mixer_, &line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_DESTINATION), MMSYSERR_NOERROR);
-  EXPECT_EQ(line.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
-  EXPECT_EQ(line.cConnections, 1u);
-  EXPECT_EQ(line.cControls, 2u);
+  EXPECT_EQ(+line.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
+  EXPECT_EQ(+line.cConnections, 1u);
+  EXPECT_EQ(+line.cControls, 2u);
   line.dwSource = 0;
   ASSERT_EQ(mixerGetLineInfo(mixer_, &line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE), MMSYSERR_NOERROR);
-  EXPECT_EQ(line.dwComponentType, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT);
+  EXPECT_EQ(+line.dwComponentType, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT);
   EXPECT_STREQ(line.szName, "Wave");
   DWORD waveLine = line.dwLineID;
   line.dwSource = 1;
@@ -84,9 +84,9 @@ TEST_F(MixerTest, CapabilitiesAndLinesDescribeTheRegisteredMixer) {
   MIXERLINECONTROLS request{sizeof request, line.dwLineID, 0, 2, sizeof(MIXERCONTROL), controls.data()};
   ASSERT_EQ(mixerGetLineControls(mixer_, &request, MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL),
             MMSYSERR_NOERROR);
-  EXPECT_EQ(controls[0].dwControlID, 1u);
-  EXPECT_EQ(controls[0].dwControlType, MIXERCONTROL_CONTROLTYPE_VOLUME);
-  EXPECT_EQ(controls[1].dwControlType, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
+  EXPECT_EQ(+controls[0].dwControlID, 1u);
+  EXPECT_EQ(+controls[0].dwControlType, MIXERCONTROL_CONTROLTYPE_VOLUME);
+  EXPECT_EQ(+controls[1].dwControlType, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
   request.cControls = 3;
   EXPECT_EQ(mixerGetLineControls(mixer_, &request, MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL),
             MMSYSERR_INVALPARAM);
