@@ -1,6 +1,9 @@
 #include "outside/dsp/dsp_card.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -8,6 +11,7 @@
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/session.h"
+#include "platform/mmsystem/sound_engine.h"
 
 namespace orv::outside::dsp {
 
@@ -15,6 +19,7 @@ namespace {
 
 struct Card {
   std::map<DWORD, bool> joined;
+  std::map<DWORD, mm::LineId> lines;  // the inputs joined to the mix, as the engine's lines
   std::map<DWORD, DWORD> connections;  // handle -> port
   DWORD nextConnection = 1;
   int opened = 0;
@@ -37,6 +42,45 @@ Card& TheCard() {
     });
   }
   return g_card;
+}
+
+DWORD ConnectPort(DWORD meio, DWORD* connection, DWORD port, DWORD target, DWORD mode);
+
+// What the card's TV and radio inputs carry: a steady tone each, TV 440 Hz, radio 660 Hz.
+mm::LineFill InputSound(DWORD port) {
+  double hertz = port == DSP_PORT_TV ? 440.0 : 660.0;
+  auto phase = std::make_shared<double>(0.0);
+  return [hertz, phase](float* stereo, std::size_t frames, DWORD rate) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      float value = static_cast<float>(0.25 * std::sin(*phase));
+      stereo[2 * i] += value;
+      stereo[2 * i + 1] += value;
+      *phase += 2.0 * 3.14159265358979 * hertz / rate;
+    }
+  };
+}
+
+// Gives each joined input a line of the mix and takes it from a separated one.
+void FeedMix(DWORD port, bool joined) {
+  std::optional<mm::LineId> removed;
+  {
+    std::lock_guard lock(g_mutex);
+    Card& card = TheCard();
+    auto line = card.lines.find(port);
+    if (joined == (line != card.lines.end())) return;
+    if (!joined) {
+      removed = line->second;
+      card.lines.erase(line);
+    }
+  }
+  mm::SoundEngine& engine = mm::SoundEngine::Get();
+  if (removed) {
+    engine.RemoveLineInput(*removed);
+    return;
+  }
+  mm::LineId added = engine.AddLineInput(port == DSP_PORT_TV ? "dsp tv" : "dsp radio", InputSound(port));
+  std::lock_guard lock(g_mutex);
+  TheCard().lines[port] = added;
 }
 
 std::string Hex(DWORD value) {
@@ -85,6 +129,14 @@ DWORD Close(DWORD meio) {
 }
 
 DWORD Connect(DWORD meio, DWORD* connection, DWORD port, DWORD target, DWORD mode) {
+  DWORD result = ConnectPort(meio, connection, port, target, mode);
+  if (result == 0 && mode != DSP_CONNECT_KEEP) FeedMix(port, mode == DSP_CONNECT_JOIN);
+  return result;
+}
+
+namespace {
+
+DWORD ConnectPort(DWORD meio, DWORD* connection, DWORD port, DWORD target, DWORD mode) {
   std::lock_guard lock(g_mutex);
   Card& card = TheCard();
   card.calls.push_back("connect " + Hex(port) + " " + Hex(target) + " mode " + std::to_string(mode));
@@ -99,6 +151,8 @@ DWORD Connect(DWORD meio, DWORD* connection, DWORD port, DWORD target, DWORD mod
   card.connections[*connection] = port;
   return 0;
 }
+
+}  // namespace
 
 DWORD Disconnect(DWORD meio, DWORD connection) {
   std::lock_guard lock(g_mutex);
@@ -125,8 +179,11 @@ bool Joined(DWORD port) {
 }
 
 void SetJoined(DWORD port, bool joined) {
-  std::lock_guard lock(g_mutex);
-  TheCard().joined[port] = joined;
+  {
+    std::lock_guard lock(g_mutex);
+    TheCard().joined[port] = joined;
+  }
+  FeedMix(port, joined);
 }
 
 std::vector<std::string> Calls() {

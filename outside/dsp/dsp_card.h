@@ -1,6 +1,7 @@
 // The simulated DSP card behind its interface libraries: the manager's version
 // (HARDWARE.INI [DspCard] ManagerVersion=, default 2.85), one DSP, which ports are joined to the
-// mix, and a log of every call.
+// mix, and a log of every call. A joined input feeds its sound into the mix as a line of the
+// sound engine: a tone of 440 Hz from the TV input, of 660 Hz from the radio input.
 #pragma once
 
 #include <string>

@@ -259,6 +259,46 @@ TEST_F(QxSoundTest, TheDspCardsTvAndRadioInputsAreJoinedToTheMixWhileTheirClient
   EXPECT_FALSE(dsp::Joined(DSP_PORT_RADIO));
 }
 
+// Sign changes of the left channel in frames [from, to).
+int Crossings(const std::vector<std::int16_t>& mix, std::size_t from, std::size_t to) {
+  int count = 0;
+  for (std::size_t frame = from + 1; frame < to; ++frame) {
+    if ((mix[2 * frame - 2] < 0) != (mix[2 * frame] < 0)) ++count;
+  }
+  return count;
+}
+
+TEST_F(QxSoundTest, OnlyTheActiveClientsDspInputIsHeard) {
+  home_.InstallModule("MEIOWAPI.DLL");
+  home_.InstallModule("MWAVE.DLL");
+  Driver().SetDescriptor("line", FakeDescriptor().WithHardwareId(0x4711).WithClass(QXDEV_TV_ANALOG));
+  Driver().SetDescriptor("tuner", FakeDescriptor().WithHardwareId(0x4712).WithClass(QXDEV_RADIO_ANALOG));
+  Driver().SetEscapeAcknowledged("tuner", QX_ESC_QUERYAUDIOPORT, false);
+  DWORD target = 0x9001;
+  for (const char* id : {"4711", "4712"}) {
+    CONFIGWRITEITEM((std::string("\\hardware\\routing\\") + id + "\\audio\\id").c_str(), CONFIG_DWORD, &target,
+                    sizeof target);
+  }
+  WriteWord("\\hardware\\routing\\4711\\audio\\ch", 6);
+  WriteWord("\\hardware\\routing\\4712\\audio\\ch", 7);
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 8000});
+  Start(0x9000, {kTelvar});
+  orv::mm::SoundEngine::Get();
+  Advance(100);  // nothing joined: silence
+  Active("line");
+  Advance(100);
+  Active("tuner");  // the TV's input is separated first
+  Advance(100);
+  DeleteManager();
+  orv::mm::SoundEngine::Shutdown();
+  std::vector<std::int16_t> mix = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  ASSERT_GE(mix.size(), 2400u * 2);
+  EXPECT_EQ(Crossings(mix, 0, 800), 0);
+  EXPECT_NEAR(Crossings(mix, 800, 1600), 88, 3);   // 440 Hz for 0.1 s
+  EXPECT_NEAR(Crossings(mix, 1600, 2400), 132, 3);  // 660 Hz for 0.1 s
+}
+
 TEST_F(QxSoundTest, AnOldDspManagerLeavesTheTelvarMixerWithoutConnections) {
   home_.InstallModule("MEIOWAPI.DLL");
   home_.InstallModule("MWAVE.DLL");
