@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "drivers/sound/qxsound/qxsound.h"
+#include "devmgr/qxdrv.h"
+#include "drivers/sound/qxsound/card_mixer.h"
 #include "platform/kernel/lstr.h"
 #include "support/qxlog/qxlog.h"
 

@@ -9,6 +9,9 @@
 #include "drivers/sound/qxsound/dsp_link.h"
 #include "platform/mmsystem/mmsystem.h"
 
+// Debugger output while the driver's trace switch is on (the driver defines it).
+void SoundTrace(const char* text);
+
 enum class MixerFamily { Aci, Pike, Telvar, Generic };
 
 inline constexpr DWORD kNoVolume = 0xFFFF;  // a volume id of none

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "config/orvcfg.h"
-#include "drivers/sound/qxsound/qxsound.h"
+#include "devmgr/qxdrv.h"
+#include "drivers/sound/qxsound/card_mixer.h"
 #include "platform/kernel/lstr.h"
 
 namespace {

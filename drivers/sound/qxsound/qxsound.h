@@ -21,9 +21,6 @@ struct SoundDriver {
 };
 SoundDriver& Sound();
 
-// Debugger output while the trace switch is on.
-void SoundTrace(const char* text);
-
 extern "C" {
 WORD SNDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify);
 WORD SNDUNSELECT(QXDEVICE* mixer, QXDEVICE* client);
