@@ -19,6 +19,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kTtVpsTemplate[];
 
 // The demo tuner's station sounds.
 struct DemoWave {
@@ -88,6 +89,9 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // TV keeps its preview while another module's video fills the screen.
+  {"tv", "\\software\\orv\\tv\\prio\\sound", 1, true},
+  {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
@@ -188,6 +192,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
+  AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
