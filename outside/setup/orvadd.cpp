@@ -77,6 +77,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0},
+  {"sound", "sound", "QXSOUND.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -96,6 +97,11 @@ constexpr DeviceItem kDeviceItems[] = {
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
+  // The sound card with radio; the routing of the clients whose line is not fixed: the TV
+  // board's sound through the graphics board's video input to the line input.
+  {"sound", "\\hardware\\devices\\sound\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
 };
 
 bool Exists(const std::string& dos) {
