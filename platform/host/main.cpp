@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outside/aci/aci_chip.h"
+#include "outside/cddrive/cd_standin.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/overlay/overlay_board.h"
 #include "platform/host/instance_lock.h"
@@ -51,6 +52,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallSoundCard();
   orv::outside::InstallRemoteDevice();
   orv::outside::InstallTvBoard();
+  orv::outside::InstallCdDrive();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();
