@@ -39,7 +39,7 @@ public:
     orv::Session::Get().files().MapDrive('E', home_.path() / "cd", orv::dos::DriveKind::CdRom);
     orv::dos::InstallCdRomExtensions();
     orv::dos::AddCdRomDrive('E', std::make_shared<orv::cddrive::ImageDrive>(
-                                     std::vector<std::filesystem::path>{home_.path() / "VCD.cue"}, 0));
+                                     std::vector<std::filesystem::path>{home_.path() / "VCD.CUE"}, 0));
   }
   ~DiscSession() { orv::Session::End(); }
   std::filesystem::path Bin() const { return home_.path() / "VCD.bin"; }

@@ -109,8 +109,6 @@ std::shared_ptr<cddrive::ImageDrive> CdDrive() {
   return g_drive;
 }
 
-void ToggleCdDoor() {
-  if (auto drive = CdDrive()) drive->ToggleDoor();
-}
+void ToggleCdDoor() { dos::PressCdDoorKey(); }
 
 }  // namespace orv::outside

@@ -13,7 +13,7 @@ namespace orv::outside {
 ORV_API void InstallCdDrive();
 // The installed drive, null for none.
 ORV_API std::shared_ptr<cddrive::ImageDrive> CdDrive();
-// The door key (the presenter's eject key): opens or closes the drive's door.
+// The door key (the presenter's eject key): the drive's door opens or closes at its next request.
 ORV_API void ToggleCdDoor();
 
 }  // namespace orv::outside

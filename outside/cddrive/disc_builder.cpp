@@ -195,8 +195,8 @@ DWORD TrackBlocks(const TrackData& track) {
 
 bool WriteCueImage(const std::filesystem::path& folder, const std::string& name, const std::vector<TrackData>& tracks,
                    std::vector<DWORD>* starts) {
-  std::ofstream bin(folder / (name + ".bin"), std::ios::binary);
-  std::string cue = "FILE \"" + name + ".bin\" BINARY\r\n";
+  std::ofstream bin(folder / (name + ".BIN"), std::ios::binary);
+  std::string cue = "FILE \"" + name + ".BIN\" BINARY\r\n";
   DWORD block = 0;
   std::uint64_t written = 0;
   std::vector<BYTE> frame(2352);
@@ -250,7 +250,7 @@ bool WriteCueImage(const std::filesystem::path& folder, const std::string& name,
       written += sector_bytes;
     }
   }
-  std::ofstream(folder / (name + ".cue"), std::ios::binary) << cue;
+  std::ofstream(folder / (name + ".CUE"), std::ios::binary) << cue;
   return static_cast<bool>(bin);
 }
 

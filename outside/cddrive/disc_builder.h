@@ -41,7 +41,7 @@ struct TrackData {
   DWORD pregap = 0;
 };
 
-// Writes NAME.bin and NAME.cue into `folder` (the cue sheet names the bin file; every track of
+// Writes NAME.BIN and NAME.CUE into `folder` (the cue sheet names the bin file; every track of
 // 2352-byte sectors, none MODE1/2048: that is a plain .iso); `starts` gets
 // every track's first logical block.
 ORV_API bool WriteCueImage(const std::filesystem::path& folder, const std::string& name, const std::vector<TrackData>& tracks,

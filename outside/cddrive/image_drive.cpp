@@ -17,8 +17,13 @@ void ImageDrive::Load(int index) {
   if (on_change_) on_change_();
 }
 
+void ImageDrive::TakeDoorKeys() {
+  for (int presses = dos::TakeCdDoorKeyPresses(); presses > 0; --presses) ToggleDoor();
+}
+
 // 0 while a readable disc is in the closed drive, else the request error "not ready".
 WORD ImageDrive::Ready() {
+  TakeDoorKeys();
   if (const WORD error = fail_next_; error != 0) {
     fail_next_ = 0;
     return error;
@@ -27,6 +32,7 @@ WORD ImageDrive::Ready() {
 }
 
 WORD ImageDrive::Status(DWORD& bits) {
+  TakeDoorKeys();
   if (const WORD error = fail_next_; error != 0) {
     fail_next_ = 0;
     return error;
@@ -69,6 +75,7 @@ WORD ImageDrive::ReadSector(DWORD block, bool raw, BYTE* out) {
 }
 
 WORD ImageDrive::Eject() {
+  TakeDoorKeys();
   if (const WORD error = fail_next_; error != 0) {
     fail_next_ = 0;
     return error;
@@ -78,6 +85,7 @@ WORD ImageDrive::Eject() {
 }
 
 WORD ImageDrive::CloseTray() {
+  TakeDoorKeys();
   if (const WORD error = fail_next_; error != 0) {
     fail_next_ = 0;
     return error;

@@ -28,7 +28,8 @@ public:
   WORD Eject() override;
   WORD CloseTray() override;
 
-  // The door key: opens a closed door, closes an open one.
+  // The door key: opens a closed door, closes an open one. (The presenter's key reaches the
+  // drive through the CD-ROM extensions' door key, taken at the next request.)
   void ToggleDoor();
   bool DoorOpen() const { return door_open_; }
   // The index of the disc in the drive, -1 for none.
@@ -43,6 +44,8 @@ public:
 
 private:
   WORD Ready();
+  // Opens or closes the door for each press of the door key since the last request.
+  void TakeDoorKeys();
   void Load(int index);
 
   std::vector<std::filesystem::path> discs_;

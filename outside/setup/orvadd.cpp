@@ -54,8 +54,9 @@ struct DeviceKey {
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
 // is installed. Each driver adds its line here.
-constexpr std::array<DeviceKey, 1> kDeviceKeys{{
+constexpr std::array<DeviceKey, 2> kDeviceKeys{{
     {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+    {"cd", "cd", "QXGCD.DRV", 0},
 }};
 
 bool Exists(const std::string& dos) {
@@ -101,6 +102,27 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, Number valu
   write(key.c_str(), sizeof value == 4 ? CONFIG_DWORD : CONFIG_WORD, &value, sizeof value);
 }
 
+// The demo discs the build writes beside the programs go into the CD drive's disc folder, and the
+// audio disc's entry into the CD player's title list, where the home lacks them.
+constexpr const char* kDemoDiscs[] = {"AUDIO.CUE", "AUDIO.BIN", "VIDEOCD.CUE", "VIDEOCD.BIN", "DATA.ISO"};
+
+void CopyIfMissing(const std::string& from, const std::string& to) {
+  if (!Exists(from) || Exists(to)) return;
+  auto source = orv::dos::Current().Resolve(from);
+  auto target = orv::dos::Current().Resolve(to);
+  if (!source || !target) return;
+  std::error_code error;
+  std::filesystem::copy_file(source->host, target->host, error);
+}
+
+void AddDiscs() {
+  AddFolder("C:\\ORV\\DEMO\\DISCS");
+  for (const char* disc : kDemoDiscs) {
+    CopyIfMissing(std::string(kOrvPath) + "\\" + disc, std::string("C:\\ORV\\DEMO\\DISCS\\") + disc);
+  }
+  CopyIfMissing(std::string(kOrvPath) + "\\CDPLAYER.TXT", "C:\\WINDOWS\\CDPLAYER.INI");
+}
+
 // The store's entries, bound once the INI file names its data file.
 int AddStoreItems() {
   HINSTANCE config = LoadLibrary("ORVCFG.DLL");
@@ -126,6 +148,9 @@ int AddStoreItems() {
     AddWord(read, write, "\\hardware\\devices\\remotemouse\\com", WORD{2});
     AddWord(read, write, "\\hardware\\devices\\remotemouse\\delay", WORD{50});
   }
+  if (Exists(std::string(kOrvPath) + "\\QXGCD.DRV")) {
+    AddWord(read, write, "\\hardware\\devices\\cd\\id", DWORD{0x6001});
+  }
   flush();
   FreeLibrary(config);
   return 0;
@@ -139,6 +164,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFolder(kRecordingPath);
+  AddDiscs();
   return AddStoreItems();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/dos/cdrom.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -43,6 +44,7 @@ struct Extensions {
 
 std::mutex g_mutex;
 Extensions g_extensions;
+std::atomic<int> g_door_presses{0};
 bool g_hooked = false;
 
 std::shared_ptr<CdRomDrive> DriveNumbered(WORD number) {
@@ -283,6 +285,10 @@ void RemoveCdRomDrive(char letter) {
   std::lock_guard lock(g_mutex);
   g_extensions.drives[letter - 'A'].reset();
 }
+
+void PressCdDoorKey() { ++g_door_presses; }
+
+int TakeCdDoorKeyPresses() { return g_door_presses.exchange(0); }
 
 std::shared_ptr<CdRomDrive> CdRomDriveAt(char letter) {
   if (letter < 'A' || letter > 'Z') return nullptr;

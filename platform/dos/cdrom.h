@@ -102,6 +102,11 @@ inline void StoreDword(BYTE* p, DWORD value) {
   StoreWord(p + 2, HIWORD(value));
 }
 
+// The drive's door key (the presenter's eject key), from any thread. A drive takes the presses
+// when it next serves a request, each opening or closing its door.
+ORV_API void PressCdDoorKey();
+ORV_API int TakeCdDoorKeyPresses();
+
 // Red Book address (frame, second, minute, 0 from the low byte up) of a logical block, and back.
 constexpr DWORD RedBookOf(DWORD block) {
   const DWORD frames = block + kLeadInFrames;

@@ -42,7 +42,7 @@ protected:
       data.push_back({TrackMode::Audio, orv::cddrive::Tune(seconds, track), false, 0});
     }
     orv::cddrive::WriteCueImage(Discs(), name, data, starts);
-    return name + ".cue";
+    return name + ".CUE";
   }
   // A data track (Mode 1, or Mode 2 Form 1 for XA and CD-i) and `audio` audio tracks after it.
   std::string DataDisc(const std::string& name, const IsoOptions& options, int audio = 0,
@@ -52,7 +52,7 @@ protected:
                                  orv::cddrive::BuildIso(files, options), false, 0}};
     for (int track = 0; track < audio; ++track) data.push_back({TrackMode::Audio, orv::cddrive::Tune(2, track), false, 0});
     orv::cddrive::WriteCueImage(Discs(), name, data);
-    return name + ".cue";
+    return name + ".CUE";
   }
 
   // HARDWARE.INI [CD] and WORLD.INI [CD], then the drive.

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(QxGcdTest, EnableAnswersItsSizeAndChecksNameIdAndExtensions) {
-  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.CUE");
   QXENABLEPROC enable = Enable();
   ASSERT_NE(enable, nullptr);
   EXPECT_EQ(enable("cd", 0, nullptr), QxDescriptorSize(4));
@@ -90,7 +90,7 @@ TEST_F(QxGcdTest, OnlyAVersionBelowTwoTwentyWarns) {
   const std::pair<const char*, bool> table[] = {{"2.19", true}, {"1.50", true}, {"2.20", false}, {"3.0", false}, {"2.23", false}};
   for (auto [version, warns] : table) {
     home_.WriteFile("ORV\\orvshell.log", "");
-    InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.cue", version);
+    InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.CUE", version);
     QXENABLEPROC enable = Enable();
     std::vector<BYTE> storage(QxDescriptorSize(4));
     EXPECT_EQ(enable("cd", 0, reinterpret_cast<QXDESC*>(storage.data())), QX_OK) << version;
@@ -144,7 +144,7 @@ TEST_F(QxGcdTest, DataDiscsKeepTheirVolumeIdAsTitleAndVideoDiscsGetTheirTime) {
   plain.volume_id = "HOLIDAYS";
   IsoOptions xa;
   xa.xa = true;
-  InstallDrive({DataDisc("DATA", plain), DataDisc("VCD", xa)}, "DATA.cue");
+  InstallDrive({DataDisc("DATA", plain), DataDisc("VCD", xa)}, "DATA.CUE");
   CDevCD& cd = Opened();
   EXPECT_EQ(cd.GETTYPE(), QX_CD_DATA);
   EXPECT_EQ(std::string(cd.GETTITLE()), Padded("HOLIDAYS", 32));
@@ -180,7 +180,7 @@ TEST_F(QxGcdTest, AnOpenDoorOrAnEmptyDriveGivesNoDiscAndOpensTheTray) {
 }
 
 TEST_F(QxGcdTest, AFailedStatusRequestGivesNoDisc) {
-  InstallDrive({AudioDisc("AUDIO", 2)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 2)}, "AUDIO.CUE");
   CDevCD& cd = Opened();
   // The copy answers until a change: the failure is seen on a fresh query.
   NextDisc();
@@ -221,7 +221,7 @@ TEST_F(QxGcdTest, TheDiscIdFollowsTheTrackStarts) {
 }
 
 TEST_F(QxGcdTest, ADiscMissingFromThePlayersListIsUnlisted) {
-  InstallDrive({AudioDisc("AUDIO", 3)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 3)}, "AUDIO.CUE");
   home_.WriteFile("WINDOWS\\cdplayer.ini", "[1234]\r\ntitle=Another disc\r\n");
   CDevCD& cd = Opened();
   EXPECT_EQ(cd.GETTYPE(), QX_CD_AUDIO);
@@ -247,7 +247,7 @@ TEST_F(QxGcdTest, ALongTitleIsCutAt48) {
 }
 
 TEST_F(QxGcdTest, RepeatedQueriesAnswerTheCopyUntilTheTimerSeesAChange) {
-  InstallDrive({AudioDisc("AUDIO", 3), AudioDisc("OTHER", 5), AudioDisc("THIRD", 7)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 3), AudioDisc("OTHER", 5), AudioDisc("THIRD", 7)}, "AUDIO.CUE");
   CDevCD& cd = Opened();
   EXPECT_EQ(cd.GETNUMBERTRACKS(), 3);
   trace_.Clear();
@@ -265,10 +265,11 @@ TEST_F(QxGcdTest, RepeatedQueriesAnswerTheCopyUntilTheTimerSeesAChange) {
   EXPECT_EQ(cd.GETNUMBERTRACKS(), 3);
 
   // The door key twice across a period: the timer reports both changes, the next disc is read.
-  Drive()->ToggleDoor();
+  orv::outside::ToggleCdDoor();
   Advance(2000);
   EXPECT_EQ(States(), std::vector<WORD>{0});
-  Drive()->ToggleDoor();
+  EXPECT_TRUE(Drive()->DoorOpen());
+  orv::outside::ToggleCdDoor();
   Advance(2000);
   EXPECT_EQ(States(), std::vector<WORD>{1});
   ASSERT_EQ(cd.GetVolinfo(), QX_OK);
@@ -276,7 +277,7 @@ TEST_F(QxGcdTest, RepeatedQueriesAnswerTheCopyUntilTheTimerSeesAChange) {
 }
 
 TEST_F(QxGcdTest, TheTrayEscapeOpensAndClosesAndTellsTheModule) {
-  InstallDrive({AudioDisc("AUDIO", 3)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 3)}, "AUDIO.CUE");
   CDevCD& cd = Opened();
   module_.calls.clear();
   EXPECT_EQ(Escape(cd, QX_ESC_QUERYCOMMAND, QX_ESC_TRAY), QX_OK);
@@ -291,14 +292,14 @@ TEST_F(QxGcdTest, TheTrayEscapeOpensAndClosesAndTellsTheModule) {
 }
 
 TEST_F(QxGcdTest, AVolumeQueryWithoutARecordAnswersItsSize) {
-  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.CUE");
   CDevCD& cd = Opened();
   EXPECT_EQ(QxVolInfo(cd.GetDescriptor(), nullptr, nullptr), sizeof(QXVOLINFO));
   EXPECT_EQ(sizeof(QXVOLINFO), 120u);
 }
 
 TEST_F(QxGcdTest, AnOpenWithoutConventionalMemoryFailsAndKeepsNothing) {
-  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.cue");
+  InstallDrive({AudioDisc("AUDIO", 1)}, "AUDIO.CUE");
   WriteDeviceKey("cd", "cd", "QXGCD.DRV");
   CreateManager();
   CDevCD& cd = Filed<CDevCD>("cd");

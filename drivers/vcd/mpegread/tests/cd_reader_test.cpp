@@ -53,7 +53,7 @@ protected:
     std::vector<DWORD> starts;
     ASSERT_TRUE(orv::cddrive::WriteCueImage(folder_, "VCD", tracks, &starts));
     ASSERT_EQ(starts[1], files[1].extent);
-    drive_ = std::make_shared<orv::cddrive::ImageDrive>(std::vector<std::filesystem::path>{folder_ / "VCD.cue"}, 0);
+    drive_ = std::make_shared<orv::cddrive::ImageDrive>(std::vector<std::filesystem::path>{folder_ / "VCD.CUE"}, 0);
     ASSERT_GE(drive_->Inserted(), 0) << drive_->ImageError();
     orv::dos::AddCdRomDrive('E', drive_);
   }
