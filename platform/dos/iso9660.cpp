@@ -20,8 +20,9 @@ DWORD Big32(const BYTE* p) {
 
 // The entry of one directory record; nothing when it does not fit the volume.
 std::optional<IsoEntry> ParseRecord(const BYTE* record, std::size_t length, DWORD blocks) {
+  if (length < kRecordFixed) return std::nullopt;
   const std::size_t name_length = record[32];
-  if (length < kRecordFixed || name_length > length - kRecordFixed) return std::nullopt;
+  if (name_length > length - kRecordFixed) return std::nullopt;
   IsoEntry entry;
   entry.extent = Big32(record + 6);
   entry.size = Big32(record + 14);
