@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/kernel/lstr.h"
+
 namespace {
 
 // Nothing caches a procedure: a mixer may have swapped the entry since the last call.
@@ -45,6 +47,23 @@ void QxLayOutFunctionTable(QXDESC* desc, WORD count) {
   desc->nFunctions = count;
   desc->lpFunctionIds = reinterpret_cast<WORD*>(base + sizeof(QXDESC));
   desc->lpFunctions = reinterpret_cast<QXPROC*>(reinterpret_cast<void*>(base + procs));
+}
+
+void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit) {
+  desc->nSize = sizeof(QXDESC);
+  desc->dwHardwareID = values.hardwareId;
+  desc->wDevClass = values.deviceClass;
+  desc->wVersion = values.version;
+  lstrcpyn(desc->szDevName, values.deviceName, sizeof desc->szDevName);
+  lstrcpyn(desc->szManufactur, values.manufacturer, sizeof desc->szManufactur);
+  desc->wUnit = unit;
+  desc->nDevSize = values.deviceSize;
+  QxLayOutFunctionTable(desc, values.slots);
+  for (WORD i = 0; i < values.slots; ++i) {
+    const bool filled = i < values.filled;
+    desc->lpFunctionIds[i] = filled ? values.ids[i] : QX_FN_UNUSED;
+    desc->lpFunctions[i] = filled ? values.procedures[i] : nullptr;
+  }
 }
 
 WORD QxOpen(QXDESC* desc, QXDEVICE* dev, QXNOTIFYPROC notify) {

@@ -283,6 +283,23 @@ constexpr std::size_t QxDescriptorSize(std::size_t count) {
 }
 void QxLayOutFunctionTable(QXDESC* desc, WORD count);
 
+// What a driver's enable entry writes into its descriptor.
+struct QxDescriptorValues {
+  DWORD hardwareId;
+  WORD deviceClass;
+  WORD version;
+  const char* deviceName;
+  const char* manufacturer;
+  WORD deviceSize;  // the device record the device manager allocates
+  WORD slots;       // entries in the function table
+  const WORD* ids;  // the filled entries, `filled` of them; the rest get QX_FN_UNUSED and null
+  const QXPROC* procedures;
+  WORD filled;
+};
+inline constexpr WORD QX_FN_UNUSED = 0xFFFF;  // an id no caller asks for
+// Fills the head, lays out the table and fills it. The storage must be QxDescriptorSize(slots).
+void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit);
+
 // Typed calls by function id: QX_ERROR_NOTSUPPORTED when the descriptor does not list the id
 // (QxSetNotifyProc: null). The descriptor is the one whose table serves the call.
 WORD QxOpen(QXDESC* desc, QXDEVICE* dev, QXNOTIFYPROC notify);

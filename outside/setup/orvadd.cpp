@@ -1,10 +1,9 @@
 // ORVadd.exe: the set-up helper's stand-in. It adds to an installation what it lacks and changes
 // nothing that is there: the INI files (ORVCFG.INI with the paths, the language and the texts,
-// WIN.INI, SYSTEM.INI), the demo hardware and world (C:\ORV\DEMO), the recording directory, and
-// in the configuration store the recording path and the device keys of the drivers built with
-// the system. It shows nothing and finishes before it first waits, so a shell that starts it
-// goes on with the repaired home.
-#include <array>
+// WIN.INI, SYSTEM.INI), the TV driver's channel table, the demo hardware and world
+// (C:\ORV\DEMO), the recording directory, and in the configuration store the recording path and
+// the device keys of the drivers built with the system. It shows nothing and finishes before it
+// first waits, so a shell that starts it goes on with the repaired home.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,16 @@
 
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
+extern const char kVexaTvTemplate[];
+
+// The demo tuner's station sounds.
+struct DemoWave {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const DemoWave kDemoWaves[];
+extern const std::size_t kDemoWaveCount;
 
 namespace {
 
@@ -54,10 +63,29 @@ struct DeviceKey {
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
 // is installed. Each driver adds its line here.
-constexpr std::array<DeviceKey, 2> kDeviceKeys{{
-    {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
-    {"cd", "cd", "QXGCD.DRV", 0},
-}};
+constexpr DeviceKey kDeviceKeys[] = {
+  {"tv", "tv", "QXTV.DRV", 0},
+  {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
+  {"wave", "waveplay", "QXWAVE.DRV", 0},
+  {"radio", "radio", "QXTUNDMO.DRV", 0},
+  {"cd", "cd", "QXGCD.DRV", 0},
+};
+
+// Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
+struct DeviceItem {
+  const char* key;   // the device key it belongs to
+  const char* path;
+  DWORD value;
+  bool word = false;
+};
+constexpr DeviceItem kDeviceItems[] = {
+  {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // The serial remote control on COM2, repeating at half speed-up.
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
+  {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
+  {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
+};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -71,15 +99,17 @@ void AddIniEntry(const IniEntry& entry, const char* file) {
 }
 
 // A file the home lacks, written whole.
-void AddFile(const std::string& dos, const char* contents) {
+void AddFile(const std::string& dos, const char* contents, std::size_t size) {
   if (Exists(dos)) return;
   auto resolved = orv::dos::Current().Resolve(dos);
   if (!resolved) return;
   std::error_code error;
   std::filesystem::create_directories(resolved->host.parent_path(), error);
   std::ofstream out(resolved->host, std::ios::binary);
-  out << contents;
+  out.write(contents, static_cast<std::streamsize>(size));
 }
+
+void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
@@ -141,15 +171,14 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
-  }
-  if (Exists(std::string(kOrvPath) + "\\QXREMOTE.DRV")) {
-    // The serial remote control on COM2, repeating at half speed-up.
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\id", DWORD{0xB001});
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\com", WORD{2});
-    AddWord(read, write, "\\hardware\\devices\\remotemouse\\delay", WORD{50});
-  }
-  if (Exists(std::string(kOrvPath) + "\\QXGCD.DRV")) {
-    AddWord(read, write, "\\hardware\\devices\\cd\\id", DWORD{0x6001});
+    for (const DeviceItem& item : kDeviceItems) {
+      if (std::strcmp(item.key, device.key) != 0) continue;
+      if (item.word) {
+        AddWord(read, write, item.path, static_cast<WORD>(item.value));
+      } else {
+        AddWord(read, write, item.path, item.value);
+      }
+    }
   }
   flush();
   FreeLibrary(config);
@@ -163,7 +192,12 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
+  AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
+    AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
+            kDemoWaves[i].size);
+  }
   AddDiscs();
   return AddStoreItems();
 }

@@ -1,7 +1,9 @@
 // The set-up helper's stand-in on an empty home and on one that has its own settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "config/orvcfg.h"
 #include "platform/kernel/module.h"
@@ -43,6 +45,18 @@ TEST_F(OrvaddTest, AnEmptyHomeGetsItsFilesFoldersAndStore) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("ORV\\DEMO\\WORLD.INI")));
   // The store's data file, with the recording path, where the INI file says.
   EXPECT_NE(home_.ReadFile("ORV\\ORVCFG.DAT").find("C:\\ORV\\RECORD"), std::string::npos);
+  // The demo tuner's station sounds, as the build made them.
+  for (const char* name : {"CLASSIC.WAV", "ORVLIVE.WAV", "VEXAFM.WAV"}) {
+    EXPECT_EQ(home_.ReadFile(std::string("ORV\\") + name).substr(0, 4), "RIFF") << name;
+  }
+}
+
+TEST_F(OrvaddTest, InstalledDriversGetTheirDeviceKeys) {
+  home_.InstallModule("QXWAVE.DRV");
+  RunHelper();
+  std::string data = home_.ReadFile("ORV\\ORVCFG.DAT");
+  EXPECT_NE(data.find("QXWAVE.DRV"), std::string::npos);
+  EXPECT_EQ(data.find("QXTUNDMO.DRV"), std::string::npos);  // not installed: no key
 }
 
 TEST_F(OrvaddTest, WhatAHomeHasStaysAsItIs) {
@@ -82,6 +96,62 @@ TEST_F(OrvaddTest, AnInstalledRemoteControlDriverGetsItsKeyAndSettings) {
   EXPECT_EQ(com, 2);
   EXPECT_EQ(delay, 50);
   FreeLibrary(config);
+}
+
+TEST_F(OrvaddTest, TheTvDriverGetsItsDeviceKeyBoardAndChannelTable) {
+  home_.InstallModule("QXTV.DRV");
+  RunHelper();
+  const HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  ASSERT_GE(config.value(), 32);
+  auto read = reinterpret_cast<CONFIGREADITEMPROC>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGREADITEM)));
+  char text[32] = {};
+  ASSERT_EQ(read("\\software\\orv\\tv\\filename", CONFIG_STRING, text, sizeof text - 1), CONFIG_OK);
+  EXPECT_EQ(std::string(text), "QXTV.DRV");
+  DWORD board = 0;
+  ASSERT_EQ(read("\\hardware\\devices\\tv\\id", CONFIG_DWORD, &board, sizeof board), CONFIG_OK);
+  EXPECT_EQ(board, 0x8513u);
+  FreeLibrary(config);
+
+  // Every channel of the world lies in a band of the default table, within 250 kHz of its grid.
+  const char* table = "C:\\WINDOWS\\VexaTV.DAT";
+  const UINT bands = GetPrivateProfileInt("Default", "ChannelEntries", 0, table);
+  ASSERT_GT(bands, 0u);
+  int channels = 0;
+  for (int n = 1;; ++n) {
+    const std::string section = "TV" + std::to_string(n);
+    char value[32] = {};
+    GetPrivateProfileString(section.c_str(), "Frequency", "", value, sizeof value, "C:\\ORV\\DEMO\\WORLD.INI");
+    if (value[0] == '\0') break;
+    ++channels;
+    const long long frequency = std::stoll(value);
+    bool covered = false;
+    for (UINT band = 1; band <= bands && !covered; ++band) {
+      char line[64] = {};
+      GetPrivateProfileString("Default", ("Channel" + std::to_string(band)).c_str(), "", line, sizeof line, table);
+      char first = 0, last = 0;
+      int from = 0, to = 0;
+      long long start = 0, step = 0;
+      ASSERT_EQ(std::sscanf(line, "%c %c %d %d %lld %lld", &first, &last, &from, &to, &start, &step), 6) << line;
+      const long long end = (start + (to - from + 1) * (last - first + 1) * step) * 1000;
+      const long long offset = frequency - start * 1000;
+      const long long off_grid = offset % (step * 1000);
+      covered = offset >= 0 && frequency < end && (off_grid <= 250000 || step * 1000 - off_grid <= 250000);
+    }
+    EXPECT_TRUE(covered) << section << " at " << frequency << " Hz";
+  }
+  EXPECT_GT(channels, 0);
+}
+
+TEST_F(OrvaddTest, NoDeviceKeyForADriverThatIsNotInstalled) {
+  RunHelper();
+  const HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  auto read = reinterpret_cast<CONFIGREADITEMPROC>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGREADITEM)));
+  DWORD info = 0;
+  EXPECT_NE(read("\\software\\orv\\tv\\filename", CONFIG_QUERY, &info, sizeof info), CONFIG_OK);
+  EXPECT_NE(read("\\hardware\\devices\\tv\\id", CONFIG_QUERY, &info, sizeof info), CONFIG_OK);
+  FreeLibrary(config);
+  // The channel table is installed all the same, for a driver added later.
+  EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\VexaTV.DAT")));
 }
 
 }  // namespace

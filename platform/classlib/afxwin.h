@@ -10,6 +10,7 @@
 #include "platform/classlib/frame.h"
 #include "platform/classlib/gdiobj.h"
 #include "platform/classlib/menu.h"
+#include "platform/classlib/propsheet.h"
 #include "platform/classlib/geometry.h"
 #include "platform/classlib/msgmap.h"
 #include "platform/classlib/winapp.h"

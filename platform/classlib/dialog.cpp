@@ -43,6 +43,7 @@ struct DialogColors {
   COLORREF text = 0;
   HBRUSH brush;
   const orv::Session* session = nullptr;  // the one the brush was made in
+  const orv::Session* hooked = nullptr;   // the one that clears the colours when it ends
 };
 
 DialogColors& Colors() {
@@ -149,6 +150,15 @@ void AfxSetResourceHandle(HINSTANCE hInstResource) {
 void AfxSetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
   DialogColors& colors = Colors();
   if (BrushIsOurs(colors)) ::DeleteObject(colors.brush);
+  // The colours are the session's: they and their brush go when it ends.
+  if (colors.hooked != &orv::Session::Get()) {
+    colors.hooked = &orv::Session::Get();
+    orv::Session::Get().OnTasksEnded([] {
+      DialogColors& ended = Colors();
+      if (BrushIsOurs(ended)) ::DeleteObject(ended.brush);
+      ended = DialogColors{};
+    });
+  }
   colors.brush = HBRUSH();
   colors.set = true;
   colors.background = clrCtlBk;

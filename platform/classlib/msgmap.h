@@ -88,6 +88,12 @@ LRESULT Bool(CWnd* w, WPARAM, LPARAM) {
 }
 
 template <auto M>
+LRESULT Uint(CWnd* w, WPARAM, LPARAM) {
+  static_assert(kHas<M, UINT()>, "expected afx_msg UINT OnXxx()");
+  return (Target<M>(w)->*M)();
+}
+
+template <auto M>
 LRESULT Create(CWnd* w, WPARAM, LPARAM lParam) {
   static_assert(kHas<M, int(LPCREATESTRUCT)>, "expected afx_msg int OnCreate(LPCREATESTRUCT)");
   return (Target<M>(w)->*M)(reinterpret_cast<LPCREATESTRUCT>(lParam));
@@ -325,4 +331,5 @@ protected:                                      \
 #define ON_WM_PARENTNOTIFY() ORV_ON_(WM_PARENTNOTIFY, UintLparam, OnParentNotify)
 #define ON_WM_QUERYENDSESSION() ORV_ON_(WM_QUERYENDSESSION, Bool, OnQueryEndSession)
 #define ON_WM_ENDSESSION() ORV_ON_(WM_ENDSESSION, BoolArg, OnEndSession)
+#define ON_WM_GETDLGCODE() ORV_ON_(WM_GETDLGCODE, Uint, OnGetDlgCode)
 #define ON_WM_ENABLE() ORV_ON_(WM_ENABLE, BoolArg, OnEnable)

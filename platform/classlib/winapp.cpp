@@ -76,7 +76,10 @@ CWinApp::~CWinApp() { std::erase(Apps(), this); }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) { AfxSetDialogBkColor(clrCtlBk, clrCtlText); }
+
 int CWinApp::Run() {
+  if (static_cast<CWnd*>(m_pMainWnd) == nullptr) return ExitInstance();
   for (;;) {
     MSG msg;
     for (LONG idle = 0; !::PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE);) {

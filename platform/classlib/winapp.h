@@ -72,7 +72,8 @@ public:
 
   // FALSE ends the task at once (after ExitInstance).
   virtual BOOL InitInstance();
-  // The message loop: OnIdle while the queue is empty, until WM_QUIT; then ExitInstance.
+  // The message loop: OnIdle while the queue is empty, until WM_QUIT; then ExitInstance. A task
+  // whose InitInstance left no main window has nothing to run: it ends at once.
   virtual int Run();
   // lCount counts the calls since the last message. Frees the task's temporary wrappers; TRUE
   // asks for another call before waiting.
@@ -83,6 +84,9 @@ public:
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // One message from the queue, dispatched; FALSE for WM_QUIT.
   virtual BOOL PumpMessage();
+
+  // The background and text colours of every dialog of the program from now on.
+  void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
 
   // Resources of the program's module, and the system's.
   HCURSOR LoadCursor(LPCSTR lpszResourceName) const {

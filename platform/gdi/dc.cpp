@@ -142,7 +142,9 @@ std::optional<gfx::Pattern> BrushPattern(const DeviceContext& dc, HBRUSH handle)
   const Brush* brush = FindBrush(handle);
   if (brush == nullptr) return std::nullopt;
   switch (brush->style) {
-    case Brush::Style::Solid: return gfx::Pattern::Solid(ResolveColor(dc, brush->color));
+    case Brush::Style::Solid:
+      if (auto dithered = DitheredBrush(dc, brush->color)) return dithered;
+      return gfx::Pattern::Solid(ResolveColor(dc, brush->color));
     case Brush::Style::Hatched:
       if (brush->hatch < HS_HORIZONTAL || brush->hatch > HS_DIAGCROSS) return std::nullopt;
       return gfx::Pattern::Hatch(static_cast<gfx::HatchStyle>(brush->hatch), ResolveColor(dc, brush->color));
@@ -183,7 +185,7 @@ bool FillWithBrush(DeviceContext& dc, const gfx::Rect& rect, HBRUSH handle) {
   Brush* brush = FindBrush(handle);
   if (brush == nullptr) return false;
   if (brush->hollow() || dc.surface == nullptr) return true;
-  if (brush->style == Brush::Style::Solid) {
+  if (brush->style == Brush::Style::Solid && !DrawsInVgaColors(dc)) {
     FillDC(dc, rect, ResolveColor(dc, brush->color));
     return true;
   }

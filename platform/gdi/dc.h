@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/engine/blit.h"
+#include "platform/gdi/engine/pattern.h"
 #include "platform/gdi/engine/region.h"
 #include "platform/gdi/engine/surface.h"
 #include "platform/gdi/gdi.h"
@@ -73,6 +74,10 @@ ORV_API Brush* FindBrush(HBRUSH brush);
 // colours against the DC's palette (none: the default palette).
 ORV_API gfx::Pixel ToPixel(COLORREF color);
 ORV_API gfx::Pixel ResolveColor(const DeviceContext& dc, COLORREF color);
+// Whether the DC draws on a display of 16 colours: colours there take the nearest of them.
+bool DrawsInVgaColors(const DeviceContext& dc);
+// A solid brush's colour as a 16-colour display dithers it; nothing on other displays.
+std::optional<gfx::Pattern> DitheredBrush(const DeviceContext& dc, COLORREF color);
 ORV_API COLORREF ToColorRef(gfx::Pixel pixel);
 ORV_API gfx::Rect ToDeviceRect(const DeviceContext& dc, const RECT& rect);
 

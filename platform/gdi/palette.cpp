@@ -2,9 +2,11 @@
 // realizing fills, and the messages that follow a change, kept as a 256-colour display of the
 // time showed them to programs.
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/engine/dither.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/session.h"
@@ -181,7 +183,9 @@ std::vector<gfx::RgbQuad> DeviceColorTable(int bit_count) {
 void SetPaletteChangedHook(void (*hook)(HWND)) { g_changed_hook = hook; }
 void SetForegroundQuery(bool (*query)(HWND)) { g_foreground_query = query; }
 
-gfx::Pixel ResolveColor(const DeviceContext& dc, COLORREF color) {
+namespace {
+
+gfx::Pixel ResolveExactColor(const DeviceContext& dc, COLORREF color) {
   switch (color >> 24) {
     case 1: {
       const std::vector<PaletteEntry>& entries = PaletteOf(dc.state.palette).entries;
@@ -200,6 +204,31 @@ gfx::Pixel ResolveColor(const DeviceContext& dc, COLORREF color) {
     default:
       return ToPixel(color & 0x00FFFFFF);
   }
+}
+
+}  // namespace
+
+bool DrawsInVgaColors(const DeviceContext& dc) { return dc.is_screen && ScreenBitsPerPixel() == 4; }
+
+gfx::Pixel ResolveColor(const DeviceContext& dc, COLORREF color) {
+  const gfx::Pixel exact = ResolveExactColor(dc, color);
+  if (!DrawsInVgaColors(dc)) return exact;
+  // Pens and text on a 16-colour display take the nearest of its colours.
+  const std::vector<gfx::RgbQuad> vga = DeviceColorTable(4);
+  return gfx::QuadToPixel(vga[static_cast<std::size_t>(gfx::NearestColorIndex(vga, exact))]);
+}
+
+std::optional<gfx::Pattern> DitheredBrush(const DeviceContext& dc, COLORREF color) {
+  if (!DrawsInVgaColors(dc)) return std::nullopt;
+  const gfx::Pixel exact = ResolveExactColor(dc, color);
+  // The tiles of the colours in use are kept; a program uses few.
+  static std::map<gfx::Pixel, gfx::Surface> tiles;
+  auto found = tiles.find(exact);
+  if (found == tiles.end()) {
+    if (tiles.size() >= 4096) tiles.clear();
+    found = tiles.emplace(exact, gfx::DitherTile(DeviceColorTable(4), exact)).first;
+  }
+  return gfx::Pattern::FromSurface(found->second);
 }
 
 }  // namespace orv::gdi
@@ -234,6 +263,8 @@ UINT WINAPI RealizePalette(HDC handle) {
   Palette* palette = FindObject<Palette>(dc->state.palette);
   // The default palette holds only the static colours: it never changes the system palette.
   if (palette == nullptr || palette->stock) return 0;
+  // A display without a palette has nothing to realize into.
+  if (ScreenBitsPerPixel() != 8) return 0;
   SystemPalette& system = System();
   bool foreground = !dc->palette_background;
   if (foreground && g_foreground_query != nullptr && dc->window && !g_foreground_query(dc->window)) {

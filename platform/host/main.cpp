@@ -11,6 +11,7 @@
 #include "outside/overlay/overlay_board.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
+#include "platform/mmsystem/sound_engine.h"
 #include "platform/kernel/session.h"
 #include "platform/kernel/task.h"
 #include "platform/present/presenter.h"
@@ -39,6 +40,9 @@ int Run(const orv::host::Options& options) {
     presenter = orv::present::CreateHeadlessPresenter();
   }
 
+  orv::mm::AudioSettings audio = orv::mm::GetAudioSettings();
+  orv::mm::ParseAudioOutput(options.audio, &audio.output);  // "auto" keeps the automatic choice
+  orv::mm::SetAudioSettings(audio);
   orv::SessionOptions session_options;
   session_options.home = options.home;
   session_options.clock = orv::SessionClock::Mode::Real;

@@ -70,6 +70,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       options.exit_after_ms = static_cast<int>(ms);
+    } else if (arg == "--audio") {
+      const char* v = value("--audio");
+      if (v == nullptr) return std::nullopt;
+      options.audio = v;
+      if (options.audio != "pulse" && options.audio != "file" && options.audio != "off") {
+        error = "--audio takes pulse, file or off";
+        return std::nullopt;
+      }
     } else if (arg == "--help" || arg == "-h") {
       error = "";
       return std::nullopt;

@@ -14,6 +14,7 @@ struct Options {
   int height = 480;
   std::string screenshot;
   std::optional<int> exit_after_ms;
+  std::string audio = "auto";  // "pulse", "file", "off", or chosen by the session
   std::string program = "ORVSHELL";
   std::string arguments;
 };
@@ -26,6 +27,6 @@ std::filesystem::path DefaultHome();
 
 inline constexpr const char* kUsage =
     "usage: orvanta [--home DIR] [--display x11|headless] [--size WxH] [--screenshot FILE]\n"
-    "               [--exit-after MS] [PROGRAM [ARGS...]]\n";
+    "               [--exit-after MS] [--audio pulse|file|off] [PROGRAM [ARGS...]]\n";
 
 }  // namespace orv::host

@@ -32,12 +32,28 @@ protected:
     Furnish(Template("HARDWARE.INI"));
     WNDCLASS window_class{};
     window_class.lpfnWndProc = DefWindowProc;
-    window_class.hbrBackground = CreateSolidBrush(kKey);
+    window_class.hbrBackground = key_brush_ = CreateSolidBrush(kKey);
     window_class.lpszClassName = "KeyWindow";
     RegisterClass(&window_class);
-    window_class.hbrBackground = CreateSolidBrush(RGB(90, 90, 90));
+    window_class.hbrBackground = grey_brush_ = CreateSolidBrush(RGB(90, 90, 90));
     window_class.lpszClassName = "GreyPanel";
     RegisterClass(&window_class);
+  }
+
+  void TearDown() override {
+    for (HWND window : windows_)
+      if (IsWindow(window)) DestroyWindow(window);
+    UnregisterClass("KeyWindow", nullptr);
+    UnregisterClass("GreyPanel", nullptr);
+    DeleteObject(key_brush_);
+    DeleteObject(grey_brush_);
+    HeadlessSessionTest::TearDown();
+  }
+
+  HWND Panel(int x, int y, int width, int height) {
+    HWND panel = CreateWindow("GreyPanel", "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr, nullptr, nullptr);
+    windows_.push_back(panel);
+    return panel;
   }
 
   // A home with the templates' world and this hardware, its board installed.
@@ -100,6 +116,9 @@ protected:
   }
 
   MCIDEVICEID id_ = 0;
+  HBRUSH key_brush_;
+  HBRUSH grey_brush_;
+  std::vector<HWND> windows_;  // top-level ones
 };
 
 using orv::gdi::ToPixel;
@@ -266,12 +285,12 @@ TEST_F(OverlayBoardTest, InjectedFailuresAnswerOnceOrAlways) {
 }
 
 TEST_F(OverlayBoardTest, PictureShowsWhereTheWindowHoldsTheKeyAndFollowsIt) {
-  HWND parent = CreateWindow("GreyPanel", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND parent = Panel(100, 100, 300, 200);
   HWND tv = KeyWindow(parent, 20, 20, 200, 150);
   PumpUntilIdle();
   ShowIn(tv, 175250000);
   // A panel over part of the picture.
-  HWND panel = CreateWindow("GreyPanel", "", WS_POPUP | WS_VISIBLE, 150, 150, 40, 40, nullptr, nullptr, nullptr, nullptr);
+  HWND panel = Panel(150, 150, 40, 40);
   PumpUntilIdle();
 
   auto frame = TheOverlayBoard().ShownFrame();

@@ -113,6 +113,13 @@ TEST_F(WinAppTest, AFailedInitInstanceEndsTheTask) {
   EXPECT_EQ(GetModuleHandle("CLASSAPP"), HMODULE());
 }
 
+TEST_F(WinAppTest, WithoutAMainWindowTheTaskEndsAfterInitInstance) {
+  ASSERT_GE(WinExec("CLASSAPP nowindow", SW_SHOW).value(), 32);
+  PumpUntilIdle();
+  EXPECT_TRUE(Traced("CLASSAPP: ExitInstance \"nowindow\" 0"));
+  EXPECT_EQ(GetModuleHandle("CLASSAPP"), HMODULE());
+}
+
 TEST_F(WinAppTest, AfxMessageBoxIsOwnedByTheMainWindowAndNamedAfterTheProgram) {
   ASSERT_GE(WinExec("CLASSAPP boxes", SW_SHOW).value(), 32);
   HWND frame = FindWindow(nullptr, "boxes");

@@ -51,7 +51,7 @@ Outcome RunOrvanta(const std::vector<std::string>& args) {
 
 TEST(OrvantaOptions, ReadsTheCommandLine) {
   std::vector<std::string> words = {"orvanta", "--home", "/h",   "--display", "headless", "--size", "800x600",
-                                    "--screenshot", "s.png", "--exit-after", "250", "VEXACONF", "3"};
+                                    "--screenshot", "s.png", "--exit-after", "250", "--audio", "file", "VEXACONF", "3"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   std::string error;
@@ -63,6 +63,7 @@ TEST(OrvantaOptions, ReadsTheCommandLine) {
   EXPECT_EQ(options->height, 600);
   EXPECT_EQ(options->screenshot, "s.png");
   EXPECT_EQ(options->exit_after_ms, 250);
+  EXPECT_EQ(options->audio, "file");
   EXPECT_EQ(options->program, "VEXACONF");
   EXPECT_EQ(options->arguments, "3");
 }
@@ -76,6 +77,7 @@ TEST(OrvantaOptions, RefusesMistakes) {
       {{"orvanta", "--size", "12"}, "--size takes WxH, from 64x64 to 4096x4096"},
       {{"orvanta", "--exit-after", "soon"}, "--exit-after takes milliseconds"},
       {{"orvanta", "--home"}, "--home needs a value"},
+      {{"orvanta", "--audio", "alsa"}, "--audio takes pulse, file or off"},
       {{"orvanta", "--colour"}, "unknown option --colour"},
   };
   for (Case& c : cases) {

@@ -96,3 +96,28 @@ TEST_F(MmTimerTest, AProcedurePostsToAWindowAndAKilledEventStaysQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> g_real_ticks{0};
+void CALLBACK CountTick(UINT, UINT, DWORD_PTR, DWORD, DWORD) { ++g_real_ticks; }
+
+// On real time the service waits for the events by itself.
+TEST(MmTimerRealTimeTest, EventsFallDueWithoutAnyoneAdvancingTheClock) {
+  orv::testing::TempHome home;
+  orv::SessionOptions options;
+  options.home = home.path();
+  options.clock = orv::SessionClock::Mode::Real;
+  orv::Session::Start(options);
+  orv::Session::Get().scheduler().Join("TEST");
+  const UINT periodic = timeSetEvent(5, 1, CountTick, 0, TIME_PERIODIC);
+  const UINT killed = timeSetEvent(30, 1, Record, 0, TIME_ONESHOT);  // would crash: no Fired record
+  EXPECT_EQ(timeKillEvent(killed), TIMERR_NOERROR);
+  for (int i = 0; i < 500 && g_real_ticks < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(g_real_ticks, 3);
+  EXPECT_EQ(timeKillEvent(periodic), TIMERR_NOERROR);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  orv::Session::End();
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/kernel/profile.h"
 #include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/sound_engine.h"
+#include "platform/mmsystem/tests/wave_fixture.h"
 #include "platform/testing/session_fixture.h"
 
 namespace {
@@ -9,14 +11,20 @@ namespace {
 class SoundTest : public orv::testing::SessionTest {
 protected:
   void SetUp() override {
+    orv::mm::SetAudioSettings({orv::mm::AudioOutput::Off, 8000});
     SessionTest::SetUp();
     orv::mm::ClearPlayedSounds();
+  }
+  void TearDown() override {
+    SessionTest::TearDown();
+    orv::mm::SetAudioSettings({});
   }
 };
 
 TEST_F(SoundTest, FindsWavesLikeWindowsAndRecordsWhatItPlayed) {
-  home_.WriteFile("WINDOWS\\ERRORSND.WAV", "RIFF");
-  home_.WriteFile("WINDOWS\\DING.WAV", "RIFF");
+  std::vector<BYTE> click(220, 0xA0);
+  orv::mm::testing::WriteWave(home_.OnC("WINDOWS\\ERRORSND.WAV"), {1, 22050, 8}, click);
+  orv::mm::testing::WriteWave(home_.OnC("WINDOWS\\DING.WAV"), {1, 22050, 8}, click);
   home_.WriteFile("WINDOWS\\WIN.INI", "[sounds]\r\nSystemDefault=ding.wav,Default Beep\r\n");
   EXPECT_TRUE(sndPlaySound("errorsnd.wav", SND_SYNC));
   EXPECT_TRUE(sndPlaySound("missing.wav", SND_SYNC));            // the default sound instead

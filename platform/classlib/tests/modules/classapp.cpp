@@ -1,7 +1,8 @@
 // A program for the program object tests: its InitInstance makes a frame titled after the
 // command line, with a view painted in the colour the command line names. The frame answers
 // kQueryMainWindow with the main window of the task handling it, and kQueryCommandLine with the
-// length of that task's command line. "fail" as command line makes InitInstance fail.
+// length of that task's command line. "fail" as command line makes InitInstance fail,
+// "nowindow" makes it succeed without a main window.
 #include <cstring>
 
 #include "platform/classlib/afxwin.h"
@@ -54,6 +55,7 @@ public:
     TRACE("CLASSAPP: InitInstance \"%s\" %s\r\n", static_cast<LPCSTR>(m_lpCmdLine),
           AfxGetApp() == this ? "is the app" : "is not the app");
     if (std::strcmp(m_lpCmdLine, "fail") == 0) return FALSE;
+    if (std::strcmp(m_lpCmdLine, "nowindow") == 0) return TRUE;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CClassView);
     auto* frame = new CClassFrame;
