@@ -74,6 +74,7 @@ void MapTree() {
     }
   }
   Session::Get().files().MapDrive(letter, TreeOf(*drive, image), dos::DriveKind::CdRom);
+  Session::Get().files().SetDriveReady(letter, drive->Inserted() >= 0 && !drive->DoorOpen());
 }
 
 }  // namespace

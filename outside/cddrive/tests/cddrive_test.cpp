@@ -9,6 +9,7 @@
 #include "outside/cddrive/cd_standin.h"
 #include "outside/cddrive/disc_builder.h"
 #include "platform/dos/iso9660.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/session.h"
 #include "platform/testing/session_fixture.h"
 
@@ -104,13 +105,24 @@ TEST_F(CdDriveTest, APlainIsoIsOneDataTrackAndItsTreeIsTheDrivesFiles) {
   auto take = files.Resolve("E:\\REC\\TAKE1.WAV");
   ASSERT_TRUE(take && take->exists);
   EXPECT_EQ(std::filesystem::file_size(take->host), 5000u);
-  // With the door open the drive holds no files.
+  // With the door open the drive holds no files, and the file calls say it is not ready.
   drive->ToggleDoor();
   auto gone = files.Resolve("E:\\README.TXT");
   EXPECT_FALSE(gone && gone->exists);
+  EXPECT_EQ(_lopen("E:\\README.TXT", OF_READ), HFILE_ERROR);
+  EXPECT_EQ(DosLastError(), static_cast<UINT>(DOSERR_NOT_READY));
+  find_t found{};
+  EXPECT_NE(_dos_findfirst("E:\\*.*", 0, &found), 0u);
+  EXPECT_EQ(DosLastError(), static_cast<UINT>(DOSERR_NOT_READY));
   drive->ToggleDoor();  // the only disc goes in again
   auto back = files.Resolve("E:\\README.TXT");
   EXPECT_TRUE(back && back->exists);
+  const HFILE file = _lopen("E:\\README.TXT", OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  char text[4] = {};
+  EXPECT_EQ(_lread(file, text, sizeof text), 2u);
+  EXPECT_STREQ(text, "hi");
+  _lclose(file);
 }
 
 // A subdirectory whose record points back at the root, and records longer than their block.
