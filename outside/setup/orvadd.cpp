@@ -78,6 +78,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0},
   {"sound", "sound", "QXSOUND.DRV", 0},
+  {"cd", "cd", "QXGCD.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -102,6 +103,7 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\devices\\sound\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
+  {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
 };
 
 bool Exists(const std::string& dos) {
@@ -147,6 +149,27 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, Number valu
   DWORD info = 0;
   if (read(key.c_str(), CONFIG_QUERY, &info, sizeof info) == CONFIG_OK) return;
   write(key.c_str(), sizeof value == 4 ? CONFIG_DWORD : CONFIG_WORD, &value, sizeof value);
+}
+
+// The demo discs the build writes beside the programs go into the CD drive's disc folder, and the
+// audio disc's entry into the CD player's title list, where the home lacks them.
+constexpr const char* kDemoDiscs[] = {"AUDIO.CUE", "AUDIO.BIN", "VIDEOCD.CUE", "VIDEOCD.BIN", "DATA.ISO"};
+
+void CopyIfMissing(const std::string& from, const std::string& to) {
+  if (!Exists(from) || Exists(to)) return;
+  auto source = orv::dos::Current().Resolve(from);
+  auto target = orv::dos::Current().Resolve(to);
+  if (!source || !target) return;
+  std::error_code error;
+  std::filesystem::copy_file(source->host, target->host, error);
+}
+
+void AddDiscs() {
+  AddFolder("C:\\ORV\\DEMO\\DISCS");
+  for (const char* disc : kDemoDiscs) {
+    CopyIfMissing(std::string(kOrvPath) + "\\" + disc, std::string("C:\\ORV\\DEMO\\DISCS\\") + disc);
+  }
+  CopyIfMissing(std::string(kOrvPath) + "\\CDPLAYER.TXT", "C:\\WINDOWS\\CDPLAYER.INI");
 }
 
 // The store's entries, bound once the INI file names its data file.
@@ -198,6 +221,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
             kDemoWaves[i].size);
   }
+  AddDiscs();
   return AddStoreItems();
 }
 

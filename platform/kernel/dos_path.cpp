@@ -111,6 +111,14 @@ DriveKind FileSystem::KindOf(char letter) const {
   return index < 0 ? DriveKind::None : drives_[index].kind;
 }
 
+void FileSystem::SetDriveReady(char letter, bool ready) {
+  if (KindOf(letter) != DriveKind::None) drives_[DriveIndex(letter)].ready = ready;
+}
+
+bool FileSystem::DriveReady(char letter) const {
+  return KindOf(letter) == DriveKind::None || drives_[DriveIndex(letter)].ready;
+}
+
 std::optional<fs::path> FileSystem::DriveRoot(char letter) const {
   if (KindOf(letter) == DriveKind::None) return std::nullopt;
   return drives_[DriveIndex(letter)].root;

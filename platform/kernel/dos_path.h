@@ -33,6 +33,10 @@ public:
   void MapDrive(char letter, const std::filesystem::path& folder, DriveKind kind);
   void UnmapDrive(char letter);
   DriveKind KindOf(char letter) const;
+  // A drive without a medium (a CD-ROM drive with its door open or without a disc): the file
+  // calls fail on it with DOS error 21. A drive is ready when mapped.
+  void SetDriveReady(char letter, bool ready);
+  bool DriveReady(char letter) const;
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
 
   // Absolute ("C:\X"), drive-relative ("C:X"), rooted ("\X") or relative ("X", "..\X") paths;
@@ -58,6 +62,7 @@ private:
     std::filesystem::path root;
     DriveKind kind = DriveKind::None;
     std::string current = "\\";  // current directory inside the drive, from its root
+    bool ready = true;
   };
   std::filesystem::path home_;
   std::array<Drive, 26> drives_{};
