@@ -5,7 +5,9 @@
 
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/resource.h"
 #include "ucfg/shell_page.h"
 #include "ucfg/tests/page_fixture.h"
 
@@ -194,6 +196,40 @@ TEST_F(ShellPageTest, ADesignListWithoutSelectionChangesNothing) {
   EXPECT_TRUE(home_.ReadFile("ORV\\ORVBCKG.DLL") == "back zero");
   EXPECT_EQ(Ini("back"), "0");
   EXPECT_EQ(Ini("icon"), "(none)");
+}
+
+TEST_F(ShellPageTest, TheShippedDesignsInstallAsTheLibrariesTheShellLoads) {
+  home_.WriteFile("WINDOWS\\ORVCFG.INI",
+                  std::string(kIni) +
+                      "[design]\r\nback=0\r\nicon=0\r\nbackfile0=ORVBCKG0.DLL\r\nbackfile1=ORVBCKG1.DLL\r\n"
+                      "backfile2=ORVBCKG2.DLL\r\n[English]\r\nbackname0=Night blue\r\nbackname1=Forest green\r\n"
+                      "backname2=Ruby red\r\n");
+  for (const char* file : {"ORVBCKG.DLL", "ORVBCKG0.DLL", "ORVBCKG1.DLL", "ORVBCKG2.DLL"}) home_.InstallModule(file);
+  // Design 0 is the shell's own; the others hold the same pictures in other colours.
+  EXPECT_TRUE(home_.ReadFile("ORV\\ORVBCKG0.DLL") == home_.ReadFile("ORV\\ORVBCKG.DLL"));
+  EXPECT_FALSE(home_.ReadFile("ORV\\ORVBCKG1.DLL") == home_.ReadFile("ORV\\ORVBCKG.DLL"));
+  EXPECT_FALSE(home_.ReadFile("ORV\\ORVBCKG2.DLL") == home_.ReadFile("ORV\\ORVBCKG1.DLL"));
+
+  // A shell running beside the sheet holds the library it loaded.
+  const HINSTANCE running = LoadLibrary("orvbckg.dll");
+  ASSERT_GE(running.value(), 32);
+  const HRSRC picture = FindResource(running, MAKEINTRESOURCE(1), RT_BITMAP);
+  ASSERT_TRUE(picture);
+  const DWORD size = SizeofResource(running, picture);
+  ASSERT_TRUE(Open(0));
+  EXPECT_EQ(Count(1032), 3);
+  Select(1032, 2);
+  Ok();
+  EXPECT_TRUE(home_.ReadFile("ORV\\ORVBCKG.DLL") == home_.ReadFile("ORV\\ORVBCKG2.DLL"));
+  EXPECT_EQ(FindResource(running, MAKEINTRESOURCE(1), RT_BITMAP), picture);
+  EXPECT_EQ(SizeofResource(running, picture), size);
+  FreeLibrary(running);
+
+  // The next start loads the new design.
+  const HINSTANCE next = LoadLibrary("orvbckg.dll");
+  ASSERT_GE(next.value(), 32);
+  EXPECT_TRUE(FindResource(next, MAKEINTRESOURCE(1), RT_BITMAP));
+  FreeLibrary(next);
 }
 
 }  // namespace
