@@ -19,6 +19,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kTtVpsTemplate[];
 
 // The demo tuner's station sounds.
 struct DemoWave {
@@ -66,6 +67,13 @@ constexpr IniEntry kOrvcfgIni[] = {
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
+  {"English", "PhoneNotify", "Telephone"},
+  // The telephony errors the phone driver reports, by code.
+  {"TapiErrors", "0x80000042", "No telephone line for voice calls is installed."},
+  {"TapiErrors", "0x90000016", "The telephone line is in use by another program."},
+  {"TapiErrors", "0x90000018", "No telephone line is installed."},
+  {"TapiErrors", "0x70000001", "The telephone line does not carry voice calls."},
+  {"TapiErrors", "0x00000003", "The telephone line was closed."},
 };
 // clang-format on
 
@@ -83,6 +91,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
+  {"phone", "phone", "QXTAPI.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -94,6 +103,7 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
@@ -180,11 +190,15 @@ int AddStoreItems() {
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
   AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\TELEPHON.INI",
+          "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
+          "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
   AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
+  AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
