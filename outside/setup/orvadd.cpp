@@ -167,6 +167,12 @@ int AddStoreItems() {
     return 1;
   }
   AddString(read, write, "\\users\\default\\orv\\recording\\path", kRecordingPath);
+  // The simulated graphics board of HARDWARE.INI, as the video output settings know it.
+  const char* hardware = "C:\\ORV\\DEMO\\HARDWARE.INI";
+  AddWord(read, write, "\\hardware\\devices\\graphic\\id",
+          static_cast<DWORD>(GetPrivateProfileInt("Graphics", "Card", 26, hardware)));
+  AddWord(read, write, "\\hardware\\devices\\graphic\\tvout_available",
+          static_cast<WORD>(GetPrivateProfileInt("Graphics", "TVOut", 1, hardware) != 0 ? 1 : 0));
   for (const DeviceKey& device : kDeviceKeys) {
     if (!Exists(std::string(kOrvPath) + "\\" + device.file)) continue;
     const std::string base = std::string("\\software\\orv\\") + device.key;
