@@ -103,6 +103,9 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // TV keeps its preview while another module's video fills the screen.
+  {"tv", "\\software\\orv\\tv\\prio\\sound", 1, true},
+  {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
