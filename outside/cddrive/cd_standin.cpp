@@ -75,6 +75,8 @@ void MapTree() {
   }
   Session::Get().files().MapDrive(letter, TreeOf(*drive, image), dos::DriveKind::CdRom);
   Session::Get().files().SetDriveReady(letter, drive->Inserted() >= 0 && !drive->DoorOpen());
+  // A pressed disc: its files are read, never written.
+  Session::Get().files().SetWriteProtected(letter, true);
 }
 
 }  // namespace

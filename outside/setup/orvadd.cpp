@@ -49,6 +49,21 @@ constexpr IniEntry kOrvcfgIni[] = {
   {"Misc", "AppPath", kOrvPath},
   {"Misc", "RecPath", kRecordingPath},
   {"Locale", "Language", "English"},
+  // The designs of the shell's background and button pad, as the user configuration offers them.
+  {"design", "back", "0"},
+  {"design", "icon", "0"},
+  {"design", "backfile0", "ORVBCKG0.DLL"},
+  {"design", "backfile1", "ORVBCKG1.DLL"},
+  {"design", "backfile2", "ORVBCKG2.DLL"},
+  {"design", "iconfile0", "ORVICON0.DLL"},
+  {"design", "iconfile1", "ORVICON1.DLL"},
+  {"design", "iconfile2", "ORVICON2.DLL"},
+  {"English", "backname0", "Night blue"},
+  {"English", "backname1", "Forest green"},
+  {"English", "backname2", "Ruby red"},
+  {"English", "iconname0", "Standard"},
+  {"English", "iconname1", "Alternative 1"},
+  {"English", "iconname2", "Alternative 2"},
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
@@ -184,6 +199,12 @@ int AddStoreItems() {
     return 1;
   }
   AddString(read, write, "\\users\\default\\orv\\recording\\path", kRecordingPath);
+  // The simulated graphics board of HARDWARE.INI, as the video output settings know it.
+  const char* hardware = "C:\\ORV\\DEMO\\HARDWARE.INI";
+  AddWord(read, write, "\\hardware\\devices\\graphic\\id",
+          static_cast<DWORD>(GetPrivateProfileInt("Graphics", "Card", 26, hardware)));
+  AddWord(read, write, "\\hardware\\devices\\graphic\\tvout_available",
+          static_cast<WORD>(GetPrivateProfileInt("Graphics", "TVOut", 1, hardware) != 0 ? 1 : 0));
   for (const DeviceKey& device : kDeviceKeys) {
     if (!Exists(std::string(kOrvPath) + "\\" + device.file)) continue;
     const std::string base = std::string("\\software\\orv\\") + device.key;

@@ -37,6 +37,11 @@ public:
   // calls fail on it with DOS error 21. A drive is ready when mapped.
   void SetDriveReady(char letter, bool ready);
   bool DriveReady(char letter) const;
+
+  // A write-protected drive refuses every creation, change and removal of its files and
+  // folders with the DOS error of a write-protected disk; reading goes on.
+  void SetWriteProtected(char letter, bool on);
+  bool IsWriteProtected(char letter) const;
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
 
   // Absolute ("C:\X"), drive-relative ("C:X"), rooted ("\X") or relative ("X", "..\X") paths;
@@ -61,6 +66,7 @@ private:
   struct Drive {
     std::filesystem::path root;
     DriveKind kind = DriveKind::None;
+    bool write_protected = false;
     std::string current = "\\";  // current directory inside the drive, from its root
     bool ready = true;
   };
