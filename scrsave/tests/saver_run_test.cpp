@@ -20,6 +20,8 @@ using orv::outside::MonitorState;
 using orv::outside::TheDisplayPower;
 using Trace = std::vector<std::string>;
 
+int g_system_commands = 0;
+
 class SaverRunTest : public orv::testing::HeadlessSessionTest {
 protected:
   void SetUp() override {
@@ -301,6 +303,46 @@ TEST_F(SaverRunTest, FullScreenVideoKeepsTheSaverAway) {
   PumpUntilIdle();
   EXPECT_EQ(Take(), (Trace{"int10 4F10 bl=0 bh=0"}));
   FreeLibrary(store);
+}
+
+LRESULT WINAPI PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND) ++g_system_commands;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SaverRunTest, IdleActivationStartsTheConfiguredSaver) {
+  Boards(1, true);
+  Settings("FastSave=1\r\nVESAMonitors=1\r\n");
+  home_.WriteFile("WINDOWS\\SYSTEM.INI", "[boot]\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n");
+  SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
+  SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 60, nullptr, 0);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainWindowProc;
+  wc.lpszClassName = "IdleTestWindow";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND app = CreateWindow("IdleTestWindow", "app", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                          nullptr, HINSTANCE(), nullptr);
+  ASSERT_TRUE(app);
+  SetActiveWindow(app);
+  PumpUntilIdle();
+  g_system_commands = 0;
+  // Input on the way keeps the saver away.
+  Advance(40000);
+  MoveMouse(10, 10);
+  Advance(40000);
+  EXPECT_FALSE(FindWindow("WindowsScreenSaverClass", nullptr));
+  Advance(20000);
+  EXPECT_EQ(g_system_commands, 1);
+  saver_ = FindWindow("WindowsScreenSaverClass", nullptr);
+  ASSERT_TRUE(saver_);
+  Take();
+  Ticks(10);
+  EXPECT_EQ(Take(), (Trace{"int10 4F10 bl=1 bh=2"}));
+  PressKey(VK_SPACE);
+  PumpUntilIdle();
+  EXPECT_FALSE(IsWindow(saver_));
+  EXPECT_EQ(TheDisplayPower().state(1), MonitorState::On);
+  DestroyWindow(app);
 }
 
 }  // namespace
