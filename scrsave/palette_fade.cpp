@@ -66,6 +66,8 @@ void Fade(const Palette& saved, Level level) {
 void FadePaletteOut() {
   if (!EightBitScreen()) return;
   SavedPalette& saved = Saved();
+  // Faded already (the background is erased again): the saved palette stays the one to go back to.
+  if (saved.valid) return;
   saved.valid = DriverCall("GetPalette", saved.entries.data());
   if (!saved.valid) return;
   Fade(saved.entries, [](BYTE c, int i) { return static_cast<BYTE>(c - (i * c) / 200); });

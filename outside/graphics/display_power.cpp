@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/gdi/dc.h"
+#include "platform/user/display.h"
 #include "platform/ports/ports.h"
 
 namespace orv::outside {
@@ -83,6 +85,84 @@ void DisplayPower::Reset(int monitors, bool vesa) {
   crtc_.fill(S3Crtc{});
   vesa_state_.fill(kVesaOn);
   trace_.clear();
+  dac_loaded_ = false;
+  dac_changed_ = false;
+  published_.fill(MonitorState::On);
+}
+
+void DisplayPower::LoadDacLocked() {
+  if (dac_loaded_) return;
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  GetSystemPaletteEntries(screen, 0, 256, system_.data());
+  DeleteDC(screen);
+  dac_ = system_;
+  dac_loaded_ = true;
+}
+
+void DisplayPower::GetDac(WORD first, WORD count, PALETTEENTRY* entries) {
+  std::lock_guard lock(mutex_);
+  LoadDacLocked();
+  Record("GetPalette " + std::to_string(first) + " " + std::to_string(count));
+  for (WORD i = 0; i < count && first + i < 256; ++i) entries[i] = dac_[first + i];
+}
+
+void DisplayPower::SetDac(WORD first, WORD count, const PALETTEENTRY* entries) {
+  {
+    std::lock_guard lock(mutex_);
+    LoadDacLocked();
+    Record("SetPalette " + std::to_string(first) + " " + std::to_string(count));
+    for (WORD i = 0; i < count && first + i < 256; ++i) dac_[first + i] = entries[i];
+    dac_changed_ = true;
+  }
+  Publish();
+}
+
+void DisplayPower::Publish() {
+  present::DisplayOutput output;
+  {
+    std::lock_guard lock(mutex_);
+    std::array<MonitorState, kMaxMonitors> now{};
+    for (int m = 1; m <= kMaxMonitors; ++m) now[static_cast<std::size_t>(m - 1)] = m <= monitors_ ? StateLocked(m) : MonitorState::On;
+    if (now == published_ && !dac_changed_) return;
+    published_ = now;
+    dac_changed_ = false;
+    const gfx::Surface* screen = gdi::DisplaySurface();
+    const int width = screen != nullptr ? screen->width() : 640;
+    const int height = screen != nullptr ? screen->height() : 480;
+    const int share = width / monitors_;
+    for (int m = 1; m <= monitors_; ++m) {
+      const MonitorState state = now[static_cast<std::size_t>(m - 1)];
+      if (state == MonitorState::On) continue;
+      output.dark.push_back(gfx::Rect{(m - 1) * share, 0, m * share, height});
+      if (!output.title.empty()) output.title += ", ";
+      output.title += "monitor " + std::to_string(m) + " " + MonitorStateName(state);
+    }
+    if (dac_loaded_ && gdi::ScreenBitsPerPixel() == 8) {
+      output.mapped = true;
+      // Each channel: the system palette's value to the DAC's, in between by straight lines.
+      for (int c = 0; c < 3; ++c) {
+        std::array<int, 256> to{};
+        to.fill(-1);
+        for (std::size_t i = 0; i < 256; ++i) {
+          const BYTE from = c == 0 ? system_[i].peRed : c == 1 ? system_[i].peGreen : system_[i].peBlue;
+          const BYTE value = c == 0 ? dac_[i].peRed : c == 1 ? dac_[i].peGreen : dac_[i].peBlue;
+          if (to[from] < 0) to[from] = value;
+        }
+        if (to[0] < 0) to[0] = 0;
+        if (to[255] < 0) to[255] = 255;
+        int last = 0;
+        for (int v = 1; v < 256; ++v) {
+          if (to[static_cast<std::size_t>(v)] < 0) continue;
+          for (int g = last + 1; g < v; ++g)
+            to[static_cast<std::size_t>(g)] = to[static_cast<std::size_t>(last)] +
+                (to[static_cast<std::size_t>(v)] - to[static_cast<std::size_t>(last)]) * (g - last) / (v - last);
+          last = v;
+        }
+        for (std::size_t v = 0; v < 256; ++v) output.channels[static_cast<std::size_t>(c)][v] = static_cast<BYTE>(to[v]);
+      }
+    }
+  }
+  user::SetDisplayOutput(std::move(output));
 }
 
 BYTE DisplayPower::In(WORD port) {
@@ -96,6 +176,11 @@ BYTE DisplayPower::In(WORD port) {
 }
 
 void DisplayPower::Out(WORD port, BYTE value) {
+  WritePort(port, value);
+  if (port == kCrtcData) Publish();
+}
+
+void DisplayPower::WritePort(WORD port, BYTE value) {
   std::lock_guard lock(mutex_);
   Record(PortLine("out", port, value));
   S3Crtc& crtc = crtc_[static_cast<std::size_t>(selected_ - 1)];
@@ -117,6 +202,12 @@ void DisplayPower::Out(WORD port, BYTE value) {
 }
 
 bool DisplayPower::VesaCall(BYTE bl, BYTE& bh) {
+  const bool answered = AnswerVesa(bl, bh);
+  if (answered && bl == 1) Publish();
+  return answered;
+}
+
+bool DisplayPower::AnswerVesa(BYTE bl, BYTE& bh) {
   std::lock_guard lock(mutex_);
   Record("int10 4F10 bl=" + std::to_string(bl) + " bh=" + std::to_string(bh));
   if (!vesa_) return false;
@@ -140,6 +231,10 @@ void DisplayPower::Select(int board) {
 
 MonitorState DisplayPower::state(int monitor) const {
   std::lock_guard lock(mutex_);
+  return StateLocked(monitor);
+}
+
+MonitorState DisplayPower::StateLocked(int monitor) const {
   if (monitor < 1 || monitor > monitors_) return MonitorState::Off;
   const S3Crtc& crtc = crtc_[static_cast<std::size_t>(monitor - 1)];
   const bool no_vsync = (crtc.reg(kOverflow) & 0x80) != 0 && (crtc.reg(kVerticalOverflow) & 0x10) != 0;

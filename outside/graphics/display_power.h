@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/wintypes.h"
+#include "platform/gdi/gdi.h"
 
 namespace orv::outside {
 
@@ -54,6 +54,11 @@ public:
   void Select(int board);
   int selected() const { return selected_; }
 
+  // The DAC of the selected board's screen: 256 entries of red, green, blue, flags. It starts
+  // out as the system palette.
+  void GetDac(WORD first, WORD count, PALETTEENTRY* entries);
+  void SetDac(WORD first, WORD count, const PALETTEENTRY* entries);
+
   MonitorState state(int monitor) const;
   bool on(int monitor) const { return state(monitor) == MonitorState::On; }
   BYTE crtc(int monitor, BYTE index) const;
@@ -65,6 +70,12 @@ public:
 
 private:
   void Record(std::string line);
+  bool AnswerVesa(BYTE bl, BYTE& bh);
+  void WritePort(WORD port, BYTE value);
+  MonitorState StateLocked(int monitor) const;
+  void LoadDacLocked();
+  // Tells the screen what the monitors and the DAC do to the picture, when that changed.
+  void Publish();
   int monitors_ = 1;
   bool vesa_ = true;
   int selected_ = 1;
@@ -72,6 +83,11 @@ private:
   BYTE last_73c8_ = 0;
   std::array<S3Crtc, kMaxMonitors> crtc_;
   std::array<BYTE, kMaxMonitors> vesa_state_{};
+  std::array<PALETTEENTRY, 256> dac_{};
+  std::array<PALETTEENTRY, 256> system_{};
+  bool dac_loaded_ = false;
+  bool dac_changed_ = false;
+  std::array<MonitorState, kMaxMonitors> published_{MonitorState::On, MonitorState::On};
   mutable std::mutex mutex_;
   std::vector<std::string> trace_;
 };

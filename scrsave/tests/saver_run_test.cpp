@@ -8,6 +8,7 @@
 
 #include "outside/graphics/board.h"
 #include "outside/graphics/display_power.h"
+#include "platform/gdi/dc.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
@@ -303,6 +304,75 @@ TEST_F(SaverRunTest, FullScreenVideoKeepsTheSaverAway) {
   PumpUntilIdle();
   EXPECT_EQ(Take(), (Trace{"int10 4F10 bl=0 bh=0"}));
   FreeLibrary(store);
+}
+
+TEST_F(SaverRunTest, OnWindows95ThePowerTimesComeFromTheRegistry) {
+  home_.WriteFile("WINDOWS\\WIN.INI", "[orvanta]\r\nVersion=3.95\r\n");
+  home_.WriteFile("WINDOWS\\REGISTRY.REG",
+                  "REGEDIT4\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\IDConfigDB]\r\n\"CurrentConfig\"=\"0001\"\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\Enum\\Monitor\\Default_Monitor\\0001]\r\n\"Driver\"=\"MONITOR\\\\0000\"\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\MONITOR\\0000]\r\n\"DPMS\"=\"1\"\r\n\r\n"
+                  "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"ScreenSavePowerOffActive\"=\"1\"\r\n"
+                  "\"ScreenSavePowerOffTimeout\"=\"1800\"\r\n\"ScreenSaveLowPowerActive\"=\"0\"\r\n"
+                  "\"ScreenSaveLowPowerTimeout\"=\"600\"\r\n\r\n");
+  Boards(1, true);
+  Settings("StandByTime=4\r\nSuspendTime=50\r\nVESAMonitors=0\r\n");
+  Start();
+  EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Somnola", "SuspendTime", 0, "control.ini"), 30u);
+  EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Somnola", "StandByTime", 0, "control.ini"), 4u);
+  // The monitor's DPMS entry counts for this run only: the first stage comes after 4 minutes.
+  EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Somnola", "VESAMonitors", 9, "control.ini"), 0u);
+  Take();
+  Ticks(240);
+  EXPECT_EQ(Take(), (Trace{"int10 4F10 bl=1 bh=2"}));
+  PressKey(VK_SPACE);
+  PumpUntilIdle();
+}
+
+// The desktop's colour under a fade: what the monitor shows at x, y.
+TEST_F(SaverRunTest, WithoutVesaModeA256ColourScreenIsDimmedToHalfAndBack) {
+  struct Case {
+    int bits;
+    bool dimmed;
+  };
+  for (const Case c : {Case{8, true}, Case{16, false}}) {
+    SCOPED_TRACE(c.bits);
+    home_.InstallModule("SCREEN.DRV");
+    home_.WriteFile("WINDOWS\\SYSTEM.INI", "[boot]\r\ndisplay.drv=SCREEN.DRV\r\n");
+    ASSERT_TRUE(orv::gdi::SetScreenBitsPerPixel(c.bits));
+    Boards(1, true);
+    Settings("VesaMode=0\r\nVESAMonitors=1\r\n");
+    HDC dc = GetDC(nullptr);
+    RECT all{0, 0, 640, 480};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+    ReleaseDC(nullptr, dc);
+    const orv::gfx::Pixel before = PixelAt(320, 240) & 0xFFFFFF;
+    Start();
+    const Trace out = Take();
+    if (c.dimmed) {
+      ASSERT_EQ(out.size(), 102u);  // the VESA query, one read and 100 steps
+      EXPECT_EQ(out[1], "GetPalette 0 256");
+      EXPECT_EQ(out[101], "SetPalette 0 256");
+      // Half brightness: the saver leaves the picture there, dimmed.
+      EXPECT_EQ(Screen().at(320, 240) & 0xFFFFFF, orv::gfx::Rgb(64, 64, 64));
+      EXPECT_EQ(PixelAt(320, 240) & 0xFFFFFF, before);  // the picture itself is untouched
+      if (const char* shots = std::getenv("SAVER_SHOTS")) Screenshot(std::string(shots) + "/saver-dimmed.png");
+    } else {
+      EXPECT_EQ(out, (Trace{"int10 4F10 bl=0 bh=0"}));
+      EXPECT_EQ(Screen().at(320, 240) & 0xFFFFFF, before);
+    }
+    Ticks(20);
+    EXPECT_EQ(Take(), Trace{});  // no timer runs
+    PressKey(VK_SPACE);
+    PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(saver_));
+    EXPECT_EQ(Take().size(), c.dimmed ? 101u : 0u);
+    // Shown as drawn again.
+    EXPECT_EQ(Screen().at(320, 240) & 0xFFFFFF, PixelAt(320, 240) & 0xFFFFFF);
+  }
 }
 
 LRESULT WINAPI PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
