@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "config/orvcfg.h"
@@ -118,6 +119,16 @@ void AddFile(const std::string& dos, const char* contents, std::size_t size) {
 
 void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
+// The saver's texts come with the programs; the saver reads them beside WIN.INI.
+void CopyFileOnce(const std::string& from, const std::string& to) {
+  auto source = orv::dos::Current().Resolve(from);
+  if (!source) return;
+  std::ifstream in(source->host, std::ios::binary);
+  if (!in) return;
+  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  AddFile(to, contents.data(), contents.size());
+}
+
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
 }
@@ -173,11 +184,15 @@ int AddStoreItems() {
 
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
-  AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\WIN.INI",
+          "[windows]\r\nload=\r\nrun=\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=300\r\n\r\n[extensions]\r\n");
   AddFile("C:\\WINDOWS\\TELEPHON.INI",
           "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
           "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
-  AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
+  AddFile("C:\\WINDOWS\\SYSTEM.INI",
+          "[boot]\r\nshell=ORVSHELL.EXE\r\ndisplay.drv=SCREEN.DRV\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n\r\n"
+          "[386Enh]\r\n");
+  CopyFileOnce(std::string(kOrvPath) + "\\SOMNOLA.INI", "C:\\WINDOWS\\SOMNOLA.INI");
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);

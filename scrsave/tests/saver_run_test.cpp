@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,10 +281,12 @@ TEST_F(SaverRunTest, TheCountdownStartsAtNineAndEndsWithTheFirstStage) {
   EXPECT_FALSE(WhiteIn(FirstWhiteRow() + 35, screen_height_));
 }
 
+// The store lives in a folder with a dot in its name: only the file's extension changes.
 TEST_F(SaverRunTest, FullScreenVideoKeepsTheSaverAway) {
-  home_.InstallModule("ORVCFG.DLL");
-  WritePrivateProfileString("Misc", "CfgPath", "C:\\ORV\\ORVCFG.DAT", "orvcfg.ini");
-  HINSTANCE store = LoadLibrary("ORVCFG.DLL");
+  std::filesystem::create_directories(home_.OnC("MEDIA.1"));
+  std::filesystem::copy_file(orv::testing::BuiltProgramDirectory() / "ORVCFG.DLL", home_.OnC("MEDIA.1\\ORVCFG.DLL"));
+  WritePrivateProfileString("Misc", "CfgPath", "C:\\MEDIA.1\\ORVCFG.DAT", "orvcfg.ini");
+  HINSTANCE store = LoadLibrary("C:\\MEDIA.1\\ORVCFG.DLL");
   ASSERT_GE(store.value(), 32);
   using Write = WORD(WINAPI*)(LPCSTR, WORD, LPCVOID, WORD);
   auto write = reinterpret_cast<Write>(GetProcAddress(store, "ConfigWriteItem"));
@@ -348,6 +351,15 @@ TEST_F(SaverRunTest, WithoutVesaModeA256ColourScreenIsDimmedToHalfAndBack) {
     HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
     FillRect(dc, &all, grey);
     DeleteObject(grey);
+    // Some colours of the system palette beside it, for the picture.
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
+    for (int i = 0; i < 5; ++i) {
+      RECT box{static_cast<std::int16_t>(40 + i * 110), 40, static_cast<std::int16_t>(130 + i * 110), 160};
+      HBRUSH brush = CreateSolidBrush(colours[i]);
+      FillRect(dc, &box, brush);
+      DeleteObject(brush);
+    }
+    TextOut(dc, 40, 200, "The desktop under the saver", 27);
     ReleaseDC(nullptr, dc);
     const orv::gfx::Pixel before = PixelAt(320, 240) & 0xFFFFFF;
     Start();
