@@ -160,6 +160,11 @@ void DisplayPower::Publish() {
         }
         for (std::size_t v = 0; v < 256; ++v) output.channels[static_cast<std::size_t>(c)][v] = static_cast<BYTE>(to[v]);
       }
+      // A DAC that holds the system palette again leaves the picture as it is.
+      bool identity = true;
+      for (const auto& channel : output.channels)
+        for (std::size_t v = 0; v < 256; ++v) identity = identity && channel[v] == v;
+      output.mapped = !identity;
     }
   }
   user::SetDisplayOutput(std::move(output));

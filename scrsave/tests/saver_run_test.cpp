@@ -198,7 +198,6 @@ TEST_F(SaverRunTest, TwoMonitorsEachWithItsOwnSupportAndResumeBit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.vesa) + " " + std::to_string(c.monitors_bits) + " " + std::to_string(c.resume));
-    screen_width_ = 1280;
     Boards(2, c.vesa);
     Settings("FastSave=1\r\nVESAMonitors=" + std::to_string(c.monitors_bits) +
              "\r\nResumeAfterPOWERDOWN=" + std::to_string(c.resume) + "\r\n");
@@ -218,6 +217,29 @@ TEST_F(SaverRunTest, TwoMonitorsEachWithItsOwnSupportAndResumeBit) {
     EXPECT_EQ(TheDisplayPower().state(1), MonitorState::On);
     EXPECT_EQ(TheDisplayPower().state(2), MonitorState::On);
   }
+}
+
+TEST_F(SaverRunTest, AMonitorThatIsOffShowsBlackOverItsHalf) {
+  Boards(2, true);
+  Settings("FastSave=1\r\nVESAMonitors=2\r\n");
+  Start();
+  Ticks(31);
+  ASSERT_EQ(TheDisplayPower().state(2), MonitorState::Off);
+  // Both status lines are drawn; the one on the monitor that is off does not show.
+  const orv::gfx::Surface shown = Screen();
+  const auto white_in = [](const orv::gfx::Surface& surface, int left, int right) {
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = left; x < right; ++x)
+        if ((surface.at(x, y) & 0xFFFFFF) == 0xFFFFFF) return true;
+    return false;
+  };
+  const int half = shown.width() / 2;
+  EXPECT_TRUE(WhiteIn(0, screen_height_, half, shown.width()));
+  EXPECT_TRUE(white_in(shown, 0, half));
+  EXPECT_FALSE(white_in(shown, half, shown.width()));
+  PressKey(VK_SPACE);
+  PumpUntilIdle();
+  EXPECT_EQ(TheDisplayPower().state(2), MonitorState::On);
 }
 
 TEST_F(SaverRunTest, WithoutTheEscapeOneMonitorIsServedOverTheBus) {
