@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/gdi/dc.h"
+#include "platform/kernel/session.h"
 #include "platform/user/display.h"
 #include "platform/ports/ports.h"
 
@@ -118,6 +119,7 @@ void DisplayPower::SetDac(WORD first, WORD count, const PALETTEENTRY* entries) {
 }
 
 void DisplayPower::Publish() {
+  if (!Session::Running()) return;  // no screen to tell
   present::DisplayOutput output;
   {
     std::lock_guard lock(mutex_);

@@ -17,7 +17,7 @@ namespace orv::outside {
 // An S3 chip's CRTC registers, with the chip's locks: CR38 48h and CR39 A5h open the extended
 // registers (30h and up), CR35 bit 4 locks the vertical and bit 5 the horizontal timing, CR11
 // bit 7 protects CR0 to CR7.
-class S3Crtc {
+class ORV_API S3Crtc {
 public:
   S3Crtc();
   BYTE index() const { return index_; }
