@@ -20,6 +20,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kTtVpsTemplate[];
 
 // The demo tuner's station sounds.
 struct DemoWave {
@@ -77,6 +78,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0},
+  {"sound", "sound", "QXSOUND.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -88,11 +90,19 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // TV keeps its preview while another module's video fills the screen.
+  {"tv", "\\software\\orv\\tv\\prio\\sound", 1, true},
+  {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
+  // The sound card with radio; the routing of the clients whose line is not fixed: the TV
+  // board's sound through the graphics board's video input to the line input.
+  {"sound", "\\hardware\\devices\\sound\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
 };
 
 bool Exists(const std::string& dos) {
@@ -197,6 +207,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
+  AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),

@@ -155,3 +155,27 @@ TEST_F(OrvaddTest, NoDeviceKeyForADriverThatIsNotInstalled) {
 }
 
 }  // namespace
+
+TEST_F(OrvaddTest, TheSoundDriverGetsItsCardAndTheTvBoardsRoute) {
+  home_.InstallModule("QXSOUND.DRV");
+  RunHelper();
+  HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  ASSERT_GE(config.value(), 32);
+  auto read = reinterpret_cast<CONFIGREADITEMPROC>(GetProcAddress(config, "ConfigReadItem"));
+  ASSERT_NE(read, nullptr);
+  char file[32] = "";
+  EXPECT_EQ(read("\\software\\orv\\sound\\filename", CONFIG_STRING, file, sizeof file), CONFIG_OK);
+  EXPECT_STREQ(file, "QXSOUND.DRV");
+  DWORD id = 0;
+  EXPECT_EQ(read("\\hardware\\devices\\sound\\id", CONFIG_DWORD, &id, sizeof id), CONFIG_OK);
+  EXPECT_EQ(id, 0x8005u);
+  // The TV board's sound reaches the card's line input through the graphics board (0x1A).
+  DWORD target = 0;
+  WORD channel = 0;
+  EXPECT_EQ(read("\\hardware\\routing\\1a\\audio\\id", CONFIG_DWORD, &target, sizeof target), CONFIG_OK);
+  EXPECT_EQ(read("\\hardware\\routing\\1a\\audio\\ch", CONFIG_WORD, &channel, sizeof channel), CONFIG_OK);
+  EXPECT_EQ(target, 0x8005u);
+  EXPECT_EQ(channel, 3);
+  EXPECT_EQ(Profile("SoundCard", "Mixers", "C:\\ORV\\DEMO\\HARDWARE.INI"), "vexaSOUND Mixer (354)");
+  FreeLibrary(config);
+}

@@ -55,6 +55,7 @@ std::optional<TvBoard> ReadTvBoard() {
     board.max_width = width;
     board.max_height = height;
   }
+  board.teletext_decoder = GetPrivateProfileInt("TV", "TeletextDecoder", 0, file) != 0;
   return board;
 }
 
@@ -75,6 +76,11 @@ std::vector<TvChannel> ReadTvChannels() {
     channel.colour = ReadRgb(section, "Colour", 0x00FFFFFF, kWorldFile);
     channel.audio = ReadAudio(section);
     channel.vps = static_cast<WORD>(std::strtoul(Read(section, "VPS", kWorldFile).c_str(), nullptr, 0));
+    channel.teletext = static_cast<int>(GetPrivateProfileInt(section, "Teletext", 0, kWorldFile));
+    channel.teletext_noise = static_cast<int>(GetPrivateProfileInt(section, "TeletextNoise", 0, kWorldFile));
+    channel.teletext_language = static_cast<int>(GetPrivateProfileInt(section, "TeletextLanguage", 0, kWorldFile));
+    if (channel.teletext < 0 || channel.teletext > 16) channel.teletext = 0;
+    if (channel.teletext_language < 0 || channel.teletext_language > 6) channel.teletext_language = 0;
     channels.push_back(std::move(channel));
   }
   return channels;

@@ -22,6 +22,7 @@ struct TvBoard {
   DWORD key_index_rgb = 0x00C0DCC0;      // the colour a key given by palette index stands for (COLORREF)
   int max_width = 768;                   // the largest destination the board shows
   int max_height = 576;
+  bool teletext_decoder = false;         // the board's teletext decoder chip
 };
 
 // What a channel's audio is broadcast as.
@@ -37,6 +38,9 @@ struct TvChannel {
   DWORD colour = 0;              // its tint (COLORREF)
   TvAudio audio = TvAudio::Stereo;
   WORD vps = 0;                  // the VPS code
+  int teletext = 0;              // teletext rows per field, 0 for none
+  int teletext_noise = 0;        // bit errors per 1000 teletext packets
+  int teletext_language = 0;     // the pages' national option, 0-6
 };
 
 // The board, or nothing when [TV] is missing or says Present=0.

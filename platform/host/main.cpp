@@ -10,6 +10,7 @@
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
+#include "outside/teletext/decoder_chip.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/mmsystem/sound_engine.h"
@@ -58,6 +59,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallRemoteDevice();
   orv::outside::InstallPhoneLine();
   orv::outside::InstallTvBoard();
+  orv::teletext::InstallTeletextDecoder();
   orv::outside::InstallGraphicsBoard();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
