@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "config/orvcfg.h"
@@ -20,6 +19,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kSomnolaIniTemplate[];
 extern const char kTtVpsTemplate[];
 
 // The demo tuner's station sounds.
@@ -129,16 +129,6 @@ void AddFile(const std::string& dos, const char* contents, std::size_t size) {
 
 void AddFile(const std::string& dos, const char* contents) { AddFile(dos, contents, std::strlen(contents)); }
 
-// The saver's texts come with the programs; the saver reads them beside WIN.INI.
-void CopyFileOnce(const std::string& from, const std::string& to) {
-  auto source = orv::dos::Current().Resolve(from);
-  if (!source) return;
-  std::ifstream in(source->host, std::ios::binary);
-  if (!in) return;
-  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  AddFile(to, contents.data(), contents.size());
-}
-
 void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
 }
@@ -202,7 +192,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\WINDOWS\\SYSTEM.INI",
           "[boot]\r\nshell=ORVSHELL.EXE\r\ndisplay.drv=SCREEN.DRV\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n\r\n"
           "[386Enh]\r\n");
-  CopyFileOnce(std::string(kOrvPath) + "\\SOMNOLA.INI", "C:\\WINDOWS\\SOMNOLA.INI");
+  AddFile("C:\\WINDOWS\\SOMNOLA.INI", kSomnolaIniTemplate);
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
