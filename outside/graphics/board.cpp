@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "outside/graphics/display_driver.h"
+#include "outside/graphics/display_power.h"
 #include "platform/gdi/escape.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/session.h"
@@ -55,6 +56,8 @@ void InstallGraphicsBoard() {
   setup.tv_out = GetPrivateProfileInt("Graphics", "TVOut", 1, file) != 0;
   setup.video_timing = GetPrivateProfileInt("Graphics", "VideoTiming", 1, file) != 0;
   setup.tackboard_closes = GetPrivateProfileInt("Graphics", "TackboardCloses", 1, file) != 0;
+  InstallDisplayPower(static_cast<int>(GetPrivateProfileInt("Graphics", "Monitors", 1, file)),
+                      GetPrivateProfileInt("Graphics", "Vesa", 1, file) != 0);
   gdi::SetEscapeHook(AnswerDisplayEscape);
   if (!Installed()) {
     Installed() = true;

@@ -7,6 +7,8 @@
 //   TVOut=1          the board can switch to TV out (GXR 17 and 18, the driver's inquiry bits)
 //   VideoTiming=1    the board can switch its video timing (DevCall information record)
 //   TackboardCloses=1  the desktop tool closes when asked
+//   Vesa=1           the BIOS has the VESA power service (display_power.h)
+//   Monitors=1       one board and monitor, or 2: two sharing the desktop side by side
 #pragma once
 
 #include <map>
@@ -40,6 +42,7 @@ struct GraphicsBoardState {
   WORD tv_mode = 0;  // the last VEXA_TV_ON argument
   WORD tv_width = 640, tv_height = 480;
   WORD gxr_opens = 0;  // GXR interfaces open
+  BYTE chosen_monitor = 1;  // the monitor the driver's area sub-function describes
 };
 
 class ORV_API GraphicsBoard {

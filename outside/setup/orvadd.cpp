@@ -19,6 +19,7 @@
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
 extern const char kVexaTvTemplate[];
+extern const char kSomnolaIniTemplate[];
 extern const char kTtVpsTemplate[];
 
 // The demo tuner's station sounds.
@@ -227,11 +228,15 @@ int AddStoreItems() {
 
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
-  AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\WIN.INI",
+          "[windows]\r\nload=\r\nrun=\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=300\r\n\r\n[extensions]\r\n");
   AddFile("C:\\WINDOWS\\TELEPHON.INI",
           "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
           "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
-  AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
+  AddFile("C:\\WINDOWS\\SYSTEM.INI",
+          "[boot]\r\nshell=ORVSHELL.EXE\r\ndisplay.drv=SCREEN.DRV\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n\r\n"
+          "[386Enh]\r\n");
+  AddFile("C:\\WINDOWS\\SOMNOLA.INI", kSomnolaIniTemplate);
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);

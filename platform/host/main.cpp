@@ -7,6 +7,7 @@
 
 #include "outside/aci/aci_chip.h"
 #include "outside/cddrive/cd_standin.h"
+#include "outside/graphics/board.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
@@ -61,6 +62,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallTvBoard();
   orv::teletext::InstallTeletextDecoder();
   orv::outside::InstallCdDrive();
+  orv::outside::InstallGraphicsBoard();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();

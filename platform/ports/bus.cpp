@@ -15,6 +15,8 @@ struct Mapping {
 };
 
 std::mutex g_mutex;
+// Held by _disable until _enable, and by each access.
+std::recursive_mutex g_interrupts;
 std::vector<Mapping> g_mappings;
 bool g_hooked = false;
 
@@ -49,13 +51,19 @@ void DetachAll() {
 
 }  // namespace orv::ports
 
+void _disable() { orv::ports::g_interrupts.lock(); }
+
+void _enable() { orv::ports::g_interrupts.unlock(); }
+
 BYTE _inp(WORD port) {
+  std::lock_guard interrupts(orv::ports::g_interrupts);
   WORD offset = 0;
   auto chip = orv::ports::Find(port, offset);
   return chip ? chip->In(offset) : 0xFF;
 }
 
 void _outp(WORD port, BYTE value) {
+  std::lock_guard interrupts(orv::ports::g_interrupts);
   WORD offset = 0;
   if (auto chip = orv::ports::Find(port, offset)) chip->Out(offset, value);
 }

@@ -7,6 +7,9 @@
 
 ORV_API BYTE _inp(WORD port);
 ORV_API void _outp(WORD port, BYTE value);
+// Between these, port accesses of other threads (interrupt-time code) wait.
+ORV_API void _disable();
+ORV_API void _enable();
 
 namespace orv::ports {
 

@@ -2,10 +2,12 @@
 // users) or in one X11 window. Nothing above this interface knows which one runs.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/engine/surface.h"
 #include "platform/kernel/wintypes.h"
@@ -35,6 +37,20 @@ struct Overlay {
   std::shared_ptr<const gfx::Surface> frame;
 };
 
+// What the graphics boards and their monitors do to the picture on its way out: at 256 colours
+// each channel goes through the DAC's table (a fade dims the picture), and a monitor that is not
+// on is black over its part of the screen. The X11 window names the monitors that are not on.
+struct DisplayOutput {
+  bool mapped = false;
+  std::array<std::array<BYTE, 256>, 3> channels{};  // red, green, blue
+  std::vector<gfx::Rect> dark;
+  std::string title;  // "" when every monitor is on
+  DWORD generation = 0;
+};
+
+// Applies `output` to `area` of `out`, a composed screen.
+ORV_API void ApplyOutput(const DisplayOutput& output, const gfx::Rect& area, gfx::Surface& out);
+
 // The session's screen with what presenters need to show it. The session draws into `surface`
 // under its own lock; presenters read it while holding `mutex`, which the session takes only to
 // resize the screen or change the overlay.
@@ -42,6 +58,7 @@ struct Screen {
   std::mutex mutex;
   gfx::Surface surface;
   Overlay overlay;
+  DisplayOutput output;
 };
 
 // The screen as it is presented: the overlay mixed in. `out` may be `screen` itself.

@@ -154,6 +154,7 @@ private:
   Atom wm_delete_window_ = 0;
   unsigned numlock_mask_ = 0;
   gfx::Surface composed_;
+  DWORD title_generation_ = 0;  // of the output whose title the window shows
   std::vector<Pixel> image_pixels_;
   XImage* image_ = nullptr;
   std::array<WORD, 256> down_keys_{};  // virtual key of each X key code held down, 0 when up
@@ -498,6 +499,16 @@ void X11Presenter::Paint(Rect area) {
     area = area.Intersect(surface.bounds());
     if (area.empty() || image_ == nullptr) return;
     ComposeArea(surface, screen_->overlay, area, composed_);
+    ApplyOutput(screen_->output, area, composed_);
+    if (screen_->output.generation != title_generation_) {
+      title_generation_ = screen_->output.generation;
+      const std::string title =
+          screen_->output.title.empty() ? std::string("Orvanta") : "Orvanta - " + screen_->output.title;
+      XStoreName(display_, window_, title.c_str());
+      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
+                      XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
   }
 
   const int scale = scale_;

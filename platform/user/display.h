@@ -27,6 +27,8 @@ ORV_API gfx::Surface ComposedScreen();
 ORV_API void SetOverlay(HWND output, COLORREF key, std::shared_ptr<const gfx::Surface> frame);
 ORV_API void SetOverlayFrame(std::shared_ptr<const gfx::Surface> frame, bool replace = true);
 ORV_API void ClearOverlay();
+// What the boards' output does to the picture (present::DisplayOutput); callable from any thread.
+ORV_API void SetDisplayOutput(present::DisplayOutput output);
 // When the next timer of any task falls due, on the session clock.
 ORV_API std::optional<DWORD> NextTimerDue();
 

@@ -7,6 +7,7 @@
 #include "platform/present/vkeys.h"
 #include "platform/user/display.h"
 #include "platform/user/icon.h"
+#include "platform/user/screen_saver_idle.h"
 #include "platform/user/window_manager.h"
 
 namespace orv::user {
@@ -193,6 +194,7 @@ void ProcessRawInput() {
       event = wm.raw_input.front();
       wm.raw_input.pop_front();
     }
+    NoteUserInput();
     switch (event.kind) {
       case InputEvent::Kind::MouseMove:
       case InputEvent::Kind::ButtonDown:

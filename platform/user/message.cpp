@@ -4,6 +4,7 @@
 #include "platform/kernel/atom.h"
 #include "platform/kernel/session.h"
 #include "platform/present/vkeys.h"
+#include "platform/user/screen_saver_idle.h"
 #include "platform/user/window_manager.h"
 
 namespace orv::user {
@@ -133,6 +134,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wa
   WindowManager& wm = WM();
   for (;;) {
     ProcessRawInput();
+    CheckScreenSaverIdle();
     HandleSentMessages(queue);
     {
       std::unique_lock lock(TheScheduler().state_mutex());
@@ -186,10 +188,13 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wa
       }
       return false;
     }
-    std::optional<DWORD> deadline;
+    std::optional<DWORD> deadline = ScreenSaverDue();
     {
       std::lock_guard lock(TheScheduler().state_mutex());
-      deadline = NextTimerOf(task);
+      const std::optional<DWORD> timer = NextTimerOf(task);
+      const DWORD now = Now();
+      if (timer && (!deadline || static_cast<LONG>(*timer - now) < static_cast<LONG>(*deadline - now)))
+        deadline = timer;
     }
     TheScheduler().Wait([task, &queue, first, last] { return HasWork(task, queue, first, last); }, deadline);
   }

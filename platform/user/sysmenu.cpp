@@ -10,6 +10,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_objects.h"
+#include "platform/user/screen_saver_idle.h"
 
 namespace orv::user {
 
@@ -244,6 +245,9 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       return 0;
     case SC_KEYMENU:
       TrackMenuBarByKey(hwnd, static_cast<char>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+      return 0;
+    case SC_SCREENSAVE:
+      StartScreenSaver();
       return 0;
     default:
       return 0;

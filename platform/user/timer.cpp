@@ -5,6 +5,7 @@
 
 #include "platform/kernel/session.h"
 #include "platform/user/display.h"
+#include "platform/user/screen_saver_idle.h"
 #include "platform/user/window_manager.h"
 
 using namespace orv::user;
@@ -57,8 +58,9 @@ DWORD TimerDueAfter(DWORD now, UINT interval) {
 }
 
 std::optional<DWORD> NextTimerDue() {
+  // The screen saver's idle moment counts as a timer.
+  std::optional<DWORD> next = ScreenSaverDue();
   std::lock_guard lock(Session::Get().scheduler().state_mutex());
-  std::optional<DWORD> next;
   DWORD now = Session::Get().clock().Now();
   for (const Timer& timer : WM().timers) {
     if (!next || static_cast<LONG>(timer.due - now) < static_cast<LONG>(*next - now)) next = timer.due;

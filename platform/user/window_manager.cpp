@@ -1,6 +1,7 @@
 #include "platform/user/window_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/ansi.h"
@@ -205,7 +206,20 @@ gfx::Surface ComposedScreen() {
   std::lock_guard lock(wm.screen().mutex);
   gfx::Surface out;
   present::Compose(wm.screen().surface, wm.screen().overlay, out);
+  present::ApplyOutput(wm.screen().output, out.bounds(), out);
   return out;
+}
+
+void SetDisplayOutput(present::DisplayOutput output) {
+  WindowManager& wm = WM();
+  gfx::Rect all;
+  {
+    std::lock_guard lock(wm.screen().mutex);
+    output.generation = wm.screen().output.generation + 1;
+    wm.screen().output = std::move(output);
+    all = wm.screen().surface.bounds();
+  }
+  if (present::Presenter* presenter = wm.presenter()) presenter->Invalidate(all);
 }
 
 }  // namespace orv::user

@@ -123,6 +123,12 @@ TEST_F(CdDriveTest, APlainIsoIsOneDataTrackAndItsTreeIsTheDrivesFiles) {
   EXPECT_EQ(_lread(file, text, sizeof text), 2u);
   EXPECT_STREQ(text, "hi");
   _lclose(file);
+  // A pressed disc is read only: nothing is made, changed or removed on it.
+  EXPECT_EQ(_lopen("E:\\README.TXT", OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(DosLastError(), static_cast<UINT>(DOSERR_WRITE_PROTECT));
+  EXPECT_EQ(_lcreat("E:\\NEW.TXT", 0), HFILE_ERROR);
+  EXPECT_NE(dos_remove("E:\\README.TXT"), 0);
+  EXPECT_TRUE(files.Resolve("E:\\README.TXT")->exists);
 }
 
 // A subdirectory whose record points back at the root, and records longer than their block.
