@@ -51,6 +51,34 @@ constexpr IniEntry kOrvcfgIni[] = {
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
+  // The cards and devices the routing tool offers, by the hardware ids the drivers use: the
+  // sound card's inputs carry its mixer channels (line 3, CD 2, microphone 1, auxiliary 4).
+  {"devices", "inst0", "8005 ; the sound card"},
+  {"devices", "inst1", "8513 ; the TV board"},
+  {"devices", "inst2", "7001 ; the CD drive"},
+  {"devices", "inst3", "f100 ; the speakers"},
+  {"devices", "inst4", "f200 ; the microphone"},
+  {"devices", "inst5", "f300 ; the monitor"},
+  {"8005", "name", "Sound card"}, {"8005", "icon", "WSS_N"}, {"8005", "dir", "uni"},
+  {"8005", "port0", "Line in"}, {"8005", "dir0", "in"}, {"8005", "class0", "audio"}, {"8005", "ch0", "3"},
+  {"8005", "icon0", "WSS_0"},
+  {"8005", "port1", "CD in"}, {"8005", "dir1", "in"}, {"8005", "class1", "audio"}, {"8005", "ch1", "2"},
+  {"8005", "icon1", "WSS_1"},
+  {"8005", "port2", "Mic in"}, {"8005", "dir2", "in"}, {"8005", "class2", "mic"}, {"8005", "ch2", "1"},
+  {"8005", "icon2", "WSS_2"},
+  {"8005", "port3", "Speaker out"}, {"8005", "dir3", "out"}, {"8005", "class3", "speak"}, {"8005", "icon3", "WSS_3"},
+  {"8513", "name", "TV board"}, {"8513", "icon", "TLV2X_N"}, {"8513", "dir", "uni"},
+  {"8513", "port0", "Audio out"}, {"8513", "dir0", "out"}, {"8513", "class0", "audio"}, {"8513", "icon0", "TLV2X_0"},
+  {"8513", "port1", "Video in"}, {"8513", "dir1", "in"}, {"8513", "class1", "cvideo"}, {"8513", "icon1", "TLV2X_1"},
+  {"8513", "port2", "VGA out"}, {"8513", "dir2", "out"}, {"8513", "class2", "vga"}, {"8513", "icon2", "TLV2X_2"},
+  {"7001", "name", "CD drive"}, {"7001", "icon", "CDROM_N"}, {"7001", "dir", "out"},
+  {"7001", "port0", "Audio out"}, {"7001", "dir0", "out"}, {"7001", "class0", "audio"}, {"7001", "icon0", "CDROM_0"},
+  {"f100", "name", "Speakers"}, {"f100", "icon", "SPEAK_N"}, {"f100", "dir", "in"},
+  {"f100", "port0", "Input"}, {"f100", "dir0", "in"}, {"f100", "class0", "speak"}, {"f100", "icon0", "SPEAK_0"},
+  {"f200", "name", "Microphone"}, {"f200", "icon", "MIC_N"}, {"f200", "dir", "out"},
+  {"f200", "port0", "Plug"}, {"f200", "dir0", "out"}, {"f200", "class0", "mic"}, {"f200", "icon0", "MIC_0"},
+  {"f300", "name", "Monitor"}, {"f300", "icon", "MON_N"}, {"f300", "dir", "in"},
+  {"f300", "port0", "VGA in"}, {"f300", "dir0", "in"}, {"f300", "class0", "vga"}, {"f300", "icon0", "MON_0"},
 };
 // clang-format on
 
