@@ -1,5 +1,7 @@
 #include "devmgr/testkit/devmgr_fixture.h"
 
+#include <string>
+
 #include "config/orvcfg.h"
 #include "devmgr/devcfg/stored_items.h"
 #include "platform/user/user.h"
@@ -21,9 +23,12 @@ LRESULT CALLBACK RunWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void PostRun(std::function<void()> run) {
-  // One window per session: a new session starts without it.
+  // One window per session: a new session starts without it, and may have given its handle
+  // to a window of another class.
   static HWND window;
-  if (!IsWindow(window)) {
+  char name[sizeof kRunWindowClass + 1] = "";
+  if (!IsWindow(window) || GetClassName(window, name, sizeof name) == 0 ||
+      std::string(name) != kRunWindowClass) {
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = RunWindowProc;
     windowClass.lpszClassName = kRunWindowClass;

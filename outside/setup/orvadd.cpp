@@ -51,6 +51,13 @@ constexpr IniEntry kOrvcfgIni[] = {
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
+  {"English", "PhoneNotify", "Telephone"},
+  // The telephony errors the phone driver reports, by code.
+  {"TapiErrors", "0x80000042", "No telephone line for voice calls is installed."},
+  {"TapiErrors", "0x90000016", "The telephone line is in use by another program."},
+  {"TapiErrors", "0x90000018", "No telephone line is installed."},
+  {"TapiErrors", "0x70000001", "The telephone line does not carry voice calls."},
+  {"TapiErrors", "0x00000003", "The telephone line was closed."},
   // The cards and devices the routing tool offers, by the hardware ids the drivers use: the
   // sound card's inputs carry its mixer channels (line 3, CD 2, microphone 1, auxiliary 4).
   {"devices", "inst0", "8005 ; the sound card"},
@@ -96,6 +103,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
+  {"phone", "phone", "QXTAPI.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -107,6 +115,7 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
@@ -193,6 +202,9 @@ int AddStoreItems() {
 int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const IniEntry& entry : kOrvcfgIni) AddIniEntry(entry, "ORVCFG.INI");
   AddFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nload=\r\nrun=\r\n\r\n[extensions]\r\n");
+  AddFile("C:\\WINDOWS\\TELEPHON.INI",
+          "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
+          "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
   AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);

@@ -7,6 +7,7 @@
 
 #include "outside/aci/aci_chip.h"
 #include "outside/remote/remote_standin.h"
+#include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
@@ -54,6 +55,7 @@ int Run(const orv::host::Options& options) {
   // The simulated hardware the installation describes.
   orv::outside::InstallSoundCard();
   orv::outside::InstallRemoteDevice();
+  orv::outside::InstallPhoneLine();
   orv::outside::InstallTvBoard();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
