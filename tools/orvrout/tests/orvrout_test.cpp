@@ -260,6 +260,18 @@ TEST_F(OrvroutTest, ClosingStartsTheUserConfigurationOnceWhenAsked) {
   EXPECT_TRUE(MessageBoxLog().empty());
 }
 
+TEST_F(OrvroutTest, AUserConfigurationOffThePathIsStartedFromTheProgramDirectory) {
+  home_.InstallModule("VEXACONF.EXE");
+  fs::create_directories(home_.OnC("APPS"));
+  fs::rename(home_.OnC("ORV\\VEXACONF.EXE"), home_.OnC("APPS\\VEXACONF.EXE"));
+  home_.WriteFile("WINDOWS\\ORVCFG.INI", std::string("[Misc]\r\nCfgPath=C:\\ORV\\ORVCFG.DAT\r\nORVPath=C:\\APPS\r\n") +
+                                             "StartUserConfig=1\r\n" + kDevices);
+  Start();
+  Press(kQuit);
+  EXPECT_TRUE(FindWindow(nullptr, "Orvanta-Manager User Configuration"));
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
 TEST_F(OrvroutTest, AUserConfigurationThatCannotStartIsReportedAndTheToolStillCloses) {
   Ini("StartUserConfig=1\r\n");
   Start();
