@@ -163,6 +163,7 @@ TEST_F(OrvroutTest, SourcesAreNamedDevicesWithOutputsSortedAndTheFirstIsChosen) 
   EXPECT_TRUE(Entries(kTargetDevice).empty());
   EXPECT_TRUE(Entries(kTargetPort).empty());
   EXPECT_EQ(Buttons(), "none");
+  EXPECT_NE(SendMessage(Dialog(), WM_QUERYDRAGICON, 0, 0), 0);
 }
 
 TEST_F(OrvroutTest, AStoredRouteGivesTheInitialSelections) {

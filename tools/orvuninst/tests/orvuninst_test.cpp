@@ -105,6 +105,7 @@ TEST_F(OrvuninstTest, ListsEveryPackageByNameOrKey) {
   char info[256] = "";
   GetDlgItemText(Main(), 1205, info, sizeof info);
   EXPECT_EQ(std::string(info).rfind("The following software can be removed.", 0), 0u);
+  EXPECT_NE(SendMessage(Main(), WM_QUERYDRAGICON, 0, 0), 0);
 }
 
 TEST_F(OrvuninstTest, ASecondStartRaisesTheFirstAndOpensNoWindow) {
