@@ -21,6 +21,8 @@ int WINAPI VEXASHOWFILE(LPCSTR lpszFileName, LPCSTR lpszTitle, WORD) {
   CShowFileDlg dialog(lpszFileName, lpszTitle);
   const int result = dialog.DoModal();
   AfxSetResourceHandle(previous == AfxGetInstanceHandle() ? HINSTANCE() : previous);
+  // The caller need not be a class library program, whose idle time would free the wrappers.
+  AfxDeleteTempMap();
   return result;
 }
 

@@ -28,6 +28,14 @@ protected:
     if (viewer) GetDlgItemText(viewer, 7777, text, sizeof text);
     return text;
   }
+  // Closes the viewers with OK, which ends their program.
+  void CloseViewers() {
+    while (HWND viewer = FindWindow(nullptr, kViewerTitle)) {
+      PostMessage(viewer, WM_COMMAND, IDOK, 0);
+      PumpUntilIdle();
+      if (FindWindow(nullptr, kViewerTitle) == viewer) break;
+    }
+  }
   static constexpr const char* kViewerTitle = "Orvanta Manager - Log Viewer";
 };
 
@@ -279,6 +287,8 @@ TEST_F(DisplayInitTest, TheLogViewerShowsTheLogWhenErrorsWereLogged) {
   PumpUntilIdle();
   ASSERT_EQ(OpenViewers(), 1);
   EXPECT_NE(ShownLog().find("Tier1.dll could not be loaded"), std::string::npos);
+  CloseViewers();
+  EXPECT_EQ(OpenViewers(), 0);
 }
 
 TEST_F(DisplayInitTest, AStartedLogViewerIsNotStartedAgain) {
@@ -297,6 +307,7 @@ TEST_F(DisplayInitTest, AStartedLogViewerIsNotStartedAgain) {
   EXPECT_EQ(Terminate(), QXINIT_OK);
   PumpUntilIdle();
   EXPECT_EQ(OpenViewers(), 1);
+  CloseViewers();
   auto lines = trace_.lines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) {
