@@ -167,6 +167,13 @@ PictureSource OverlayBoard::SourceLocked() const {
   return source;
 }
 
+std::optional<world::TvChannel> OverlayBoard::ReceivedChannel() const {
+  std::lock_guard lock(mutex_);
+  const PictureSource source = SourceLocked();
+  if (source.channel == nullptr) return std::nullopt;
+  return *source.channel;
+}
+
 gfx::Surface OverlayBoard::PictureAt(DWORD time) const {
   std::lock_guard lock(mutex_);
   return MakePicture(SourceLocked(), time / kFrameMilliseconds, state_.picture);

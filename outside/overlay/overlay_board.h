@@ -82,6 +82,8 @@ public:
   // there (within 250 kHz), if any.
   DWORD TunerStatus(DWORD frequency) const;
   const world::TvChannel* ChannelAt(DWORD frequency) const;
+  // The channel the tuner receives now, for the board's teletext decoder.
+  std::optional<world::TvChannel> ReceivedChannel() const;
   // The picture the board shows at session time `time` (before cropping and scaling).
   gfx::Surface PictureAt(DWORD time) const;
   // The picture as the overlay shows it now (cropped to the source rectangle), or null while

@@ -1,5 +1,6 @@
 #include "outside/world/world.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,7 @@ std::optional<TvBoard> ReadTvBoard() {
     board.max_width = width;
     board.max_height = height;
   }
+  board.teletext_decoder = GetPrivateProfileInt("TV", "TeletextDecoder", 0, file) != 0;
   return board;
 }
 
@@ -75,9 +77,52 @@ std::vector<TvChannel> ReadTvChannels() {
     channel.colour = ReadRgb(section, "Colour", 0x00FFFFFF, kWorldFile);
     channel.audio = ReadAudio(section);
     channel.vps = static_cast<WORD>(std::strtoul(Read(section, "VPS", kWorldFile).c_str(), nullptr, 0));
+    channel.teletext = static_cast<int>(GetPrivateProfileInt(section, "Teletext", 0, kWorldFile));
+    channel.teletext_noise = static_cast<int>(GetPrivateProfileInt(section, "TeletextNoise", 0, kWorldFile));
+    channel.teletext_language = static_cast<int>(GetPrivateProfileInt(section, "TeletextLanguage", 0, kWorldFile));
+    if (channel.teletext < 0 || channel.teletext > 16) channel.teletext = 0;
+    if (channel.teletext_language < 0 || channel.teletext_language > 6) channel.teletext_language = 0;
     channels.push_back(std::move(channel));
   }
   return channels;
+}
+
+std::optional<CdDriveConfig> ReadCdDrive() {
+  const std::string drive = Read("CD", "Drive", kHardwareFile);
+  if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0]))) return std::nullopt;
+  CdDriveConfig config;
+  config.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+  config.extensions = GetPrivateProfileInt("CD", "Extensions", 1, kHardwareFile) != 0;
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(Read("CD", "Version", kHardwareFile).c_str(), "%u.%u", &major, &minor) == 2 && major < 256 &&
+      minor < 256) {
+    config.major = static_cast<BYTE>(major);
+    config.minor = static_cast<BYTE>(minor);
+  }
+  return config;
+}
+
+CdDiscs ReadCdDiscs() {
+  CdDiscs discs;
+  const std::string list = Read("CD", "Discs", kWorldFile);
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(at, end - at);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    // A name that would leave the disc folder is not a disc.
+    if (!name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "..") {
+      discs.names.push_back(std::move(name));
+    }
+    at = end + 1;
+  }
+  const std::string inserted = ansi::Lowered(Read("CD", "Inserted", kWorldFile));
+  for (std::size_t index = 0; index < discs.names.size(); ++index) {
+    if (ansi::Lowered(discs.names[index]) == inserted) discs.inserted = static_cast<int>(index);
+  }
+  return discs;
 }
 
 }  // namespace orv::world

@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "outside/aci/aci_chip.h"
+#include "outside/cddrive/cd_standin.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
+#include "outside/teletext/decoder_chip.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/mmsystem/sound_engine.h"
@@ -57,6 +59,8 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallRemoteDevice();
   orv::outside::InstallPhoneLine();
   orv::outside::InstallTvBoard();
+  orv::teletext::InstallTeletextDecoder();
+  orv::outside::InstallCdDrive();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();

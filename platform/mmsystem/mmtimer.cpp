@@ -3,6 +3,7 @@
 // until the service has caught up).
 #include "platform/mmsystem/mmtimer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -52,10 +53,11 @@ public:
 
   bool Kill(UINT id) {
     std::unique_lock lock(mutex_);
-    if (events_.erase(id) == 0) return false;
-    if (std::this_thread::get_id() != thread_.get_id())
+    // A one-shot event is gone from the table while it runs; its kill waits all the same.
+    const bool known = events_.erase(id) != 0;
+    if ((known || running_ == id) && std::this_thread::get_id() != thread_.get_id())
       changed_.wait(lock, [&] { return running_ != id; });
-    return true;
+    return known;
   }
 
   // Virtual time moved on: returns once every event due by now has run.
@@ -133,6 +135,9 @@ private:
   std::thread thread_;  // last: it starts running in the constructor
 };
 
+std::atomic<bool> g_refuse_period{false};
+std::atomic<bool> g_refuse_event{false};
+
 std::mutex g_service_mutex;
 std::shared_ptr<TimerService> g_service;
 
@@ -167,6 +172,12 @@ std::shared_ptr<TimerService> StartedService() {
 }
 
 }  // namespace
+
+void RefuseTimers(bool period, bool event) {
+  g_refuse_period = period;
+  g_refuse_event = event;
+}
+
 }  // namespace orv::mm
 
 DWORD WINAPI timeGetTime() { return orv::Session::Get().clock().Now(); }
@@ -179,6 +190,7 @@ UINT WINAPI timeGetDevCaps(TIMECAPS* caps, UINT size) {
 }
 
 UINT WINAPI timeSetEvent(UINT delay, UINT, LPTIMECALLBACK proc, DWORD_PTR user, UINT flags) {
+  if (orv::mm::g_refuse_event) return 0;
   if (proc == nullptr || delay < orv::mm::kPeriodMin || delay > orv::mm::kPeriodMax) return 0;
   return orv::mm::StartedService()->Add(delay, (flags & TIME_PERIODIC) != 0, proc, user);
 }
@@ -189,6 +201,7 @@ UINT WINAPI timeKillEvent(UINT id) {
 }
 
 UINT WINAPI timeBeginPeriod(UINT period) {
+  if (orv::mm::g_refuse_period) return TIMERR_NOCANDO;
   return period < orv::mm::kPeriodMin || period > orv::mm::kPeriodMax ? TIMERR_NOCANDO : TIMERR_NOERROR;
 }
 

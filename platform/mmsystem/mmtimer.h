@@ -30,3 +30,9 @@ ORV_API UINT WINAPI timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK pro
 ORV_API UINT WINAPI timeKillEvent(UINT id);
 ORV_API UINT WINAPI timeBeginPeriod(UINT period);
 ORV_API UINT WINAPI timeEndPeriod(UINT period);
+
+namespace orv::mm {
+// For tests: from now on timeBeginPeriod answers TIMERR_NOCANDO (`period`) and timeSetEvent
+// answers 0 (`event`), as a machine whose timer is taken would. RefuseTimers(false, false) ends it.
+ORV_API void RefuseTimers(bool period, bool event);
+}  // namespace orv::mm

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -93,6 +94,39 @@ TEST_F(MmTimerTest, AProcedurePostsToAWindowAndAKilledEventStaysQuiet) {
   timeKillEvent(id);
   clock.Advance(80);
   EXPECT_FALSE(PeekMessage(&msg, g_target, WM_USER + 1, WM_USER + 1, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MmTimerTest, TestsCanRefuseThePeriodAndTheEvent) {
+  orv::mm::RefuseTimers(true, false);
+  EXPECT_EQ(timeBeginPeriod(250), TIMERR_NOCANDO);
+  UINT id = timeSetEvent(250, 250, Record, reinterpret_cast<DWORD_PTR>(&fired_), TIME_PERIODIC);
+  EXPECT_NE(id, 0u);
+  timeKillEvent(id);
+  orv::mm::RefuseTimers(false, true);
+  EXPECT_EQ(timeBeginPeriod(250), TIMERR_NOERROR);
+  EXPECT_EQ(timeSetEvent(250, 250, Record, reinterpret_cast<DWORD_PTR>(&fired_), TIME_PERIODIC), 0u);
+  orv::mm::RefuseTimers(false, false);
+  id = timeSetEvent(250, 250, Record, reinterpret_cast<DWORD_PTR>(&fired_), TIME_PERIODIC);
+  EXPECT_NE(id, 0u);
+  timeKillEvent(id);
+}
+
+// A callback that runs while the event is killed: the kill returns only once it has finished.
+std::atomic<int> g_inside{0};
+std::atomic<bool> g_finished{false};
+void CALLBACK Slow(UINT, UINT, DWORD_PTR, DWORD, DWORD) {
+  g_inside = 1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  g_finished = true;
+}
+
+TEST_F(MmTimerTest, KillWaitsForARunningCallback) {
+  const UINT id = timeSetEvent(10, 1, Slow, 0, TIME_PERIODIC);
+  std::thread advancing([] { orv::Session::Get().clock().Advance(10); });
+  while (g_inside == 0) std::this_thread::yield();
+  timeKillEvent(id);
+  EXPECT_TRUE(g_finished);
+  advancing.join();
 }
 
 }  // namespace
