@@ -230,6 +230,12 @@ LRESULT HitTest(CWnd* w, WPARAM, LPARAM lParam) {
 }
 
 template <auto M>
+LRESULT Cursor(CWnd* w, WPARAM, LPARAM) {
+  static_assert(kHas<M, HCURSOR()>, "expected afx_msg HCURSOR OnXxx()");
+  return (Target<M>(w)->*M)().value();
+}
+
+template <auto M>
 LRESULT Message(CWnd* w, WPARAM wParam, LPARAM lParam) {
   static_assert(kHas<M, LRESULT(WPARAM, LPARAM)>, "expected afx_msg LRESULT OnXxx(WPARAM, LPARAM)");
   return (Target<M>(w)->*M)(wParam, lParam);
@@ -331,5 +337,6 @@ protected:                                      \
 #define ON_WM_PARENTNOTIFY() ORV_ON_(WM_PARENTNOTIFY, UintLparam, OnParentNotify)
 #define ON_WM_QUERYENDSESSION() ORV_ON_(WM_QUERYENDSESSION, Bool, OnQueryEndSession)
 #define ON_WM_ENDSESSION() ORV_ON_(WM_ENDSESSION, BoolArg, OnEndSession)
+#define ON_WM_QUERYDRAGICON() ORV_ON_(WM_QUERYDRAGICON, Cursor, OnQueryDragIcon)
 #define ON_WM_GETDLGCODE() ORV_ON_(WM_GETDLGCODE, Uint, OnGetDlgCode)
 #define ON_WM_ENABLE() ORV_ON_(WM_ENABLE, BoolArg, OnEnable)

@@ -44,7 +44,7 @@ protected:
   void SetUp() override {
     HeadlessSessionTest::SetUp();
     for (const char* module :
-         {"ORVCFG.DLL", "QXLOG.DLL", "QXINIT.DLL", "DESKFIT.EXE", "ORVLOGVIEW.EXE"}) {
+         {"ORVCFG.DLL", "QXLOG.DLL", "QXINIT.DLL", "DESKFIT.EXE", "ORVLOGVIEW.EXE", "ORVFVIEW.DLL"}) {
       home_.InstallModule(module);
     }
     home_.WriteFile("WINDOWS\\ORVCFG.INI",

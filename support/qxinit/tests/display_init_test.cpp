@@ -12,6 +12,31 @@ protected:
     auto lines = trace_.lines();
     return lines.empty() ? "" : lines.front();
   }
+  // The log viewers open, and the text the first one shows.
+  static int OpenViewers() {
+    int count = 0;
+    for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT)) {
+      char title[64] = "";
+      GetWindowText(top, title, sizeof title);
+      if (std::string(title) == kViewerTitle) ++count;
+    }
+    return count;
+  }
+  static std::string ShownLog() {
+    HWND viewer = FindWindow(nullptr, kViewerTitle);
+    char text[4096] = "";
+    if (viewer) GetDlgItemText(viewer, 7777, text, sizeof text);
+    return text;
+  }
+  // Closes the viewers with OK, which ends their program.
+  void CloseViewers() {
+    while (HWND viewer = FindWindow(nullptr, kViewerTitle)) {
+      PostMessage(viewer, WM_COMMAND, IDOK, 0);
+      PumpUntilIdle();
+      if (FindWindow(nullptr, kViewerTitle) == viewer) break;
+    }
+  }
+  static constexpr const char* kViewerTitle = "Orvanta Manager - Log Viewer";
 };
 
 struct ShutdownCase {
@@ -257,9 +282,13 @@ TEST_F(DisplayInitTest, TheLogViewerShowsTheLogWhenErrorsWereLogged) {
                 "Could not find the file C:\\WINDOWS\\vexa\\common\\tier1.dll => Videosettings are "
                 "not possible!") +
                 Warning("Tier1.dll could not be loaded. Check your directory for it."));
-  EXPECT_FALSE(Traced("ORVLOGVIEW: started, showing C:\\ORV\\orvshell.log"));
+  EXPECT_EQ(OpenViewers(), 0);
   Terminate();
-  EXPECT_TRUE(Traced("ORVLOGVIEW: started, showing C:\\ORV\\orvshell.log"));
+  PumpUntilIdle();
+  ASSERT_EQ(OpenViewers(), 1);
+  EXPECT_NE(ShownLog().find("Tier1.dll could not be loaded"), std::string::npos);
+  CloseViewers();
+  EXPECT_EQ(OpenViewers(), 0);
 }
 
 TEST_F(DisplayInitTest, AStartedLogViewerIsNotStartedAgain) {
@@ -270,12 +299,15 @@ TEST_F(DisplayInitTest, AStartedLogViewerIsNotStartedAgain) {
   Load();
   Initialize();
   Terminate();
-  EXPECT_TRUE(Traced("ORVLOGVIEW: started, showing C:\\ORV\\orvshell.log"));
+  PumpUntilIdle();
+  EXPECT_EQ(OpenViewers(), 1);
   // The media centre started again in the same library lifetime.
   trace_.Clear();
   EXPECT_EQ(Initialize(), QXINIT_OK);
   EXPECT_EQ(Terminate(), QXINIT_OK);
-  EXPECT_FALSE(Traced("ORVLOGVIEW: started, showing C:\\ORV\\orvshell.log"));
+  PumpUntilIdle();
+  EXPECT_EQ(OpenViewers(), 1);
+  CloseViewers();
   auto lines = trace_.lines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) {
@@ -296,7 +328,8 @@ TEST_F(DisplayInitTest, WithoutTheLogItemNothingIsLoggedAndNoViewerStarts) {
   EXPECT_EQ(GetModuleHandle("QXLOG"), HMODULE());
   Terminate();
   EXPECT_FALSE(std::filesystem::exists(home_.OnC("ORV\\orvshell.log")));
-  EXPECT_FALSE(Traced("ORVLOGVIEW: started, showing C:\\ORV\\orvshell.log"));
+  PumpUntilIdle();
+  EXPECT_EQ(OpenViewers(), 0);
 }
 
 TEST_F(DisplayInitTest, ADeactivatedLogIsTraced) {
