@@ -77,6 +77,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0},
+  {"vtext", "vtext", "QXVTEXT.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -93,6 +94,17 @@ constexpr DeviceItem kDeviceItems[] = {
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
+  {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the teletext decoder of that board
+};
+
+// Text items a driver reads, written with its device key.
+struct DeviceText {
+  const char* key;
+  const char* path;
+  const char* value;
+};
+constexpr DeviceText kDeviceTexts[] = {
+  {"vtext", "\\hardware\\devices\\vtext\\namesect", "ShortNames"},  // TT_VPS.INI's station names
 };
 
 bool Exists(const std::string& dos) {
@@ -165,6 +177,9 @@ int AddStoreItems() {
       } else {
         AddWord(read, write, item.path, item.value);
       }
+    }
+    for (const DeviceText& item : kDeviceTexts) {
+      if (std::strcmp(item.key, device.key) == 0) AddString(read, write, item.path, item.value);
     }
   }
   flush();
