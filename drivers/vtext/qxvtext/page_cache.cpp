@@ -15,24 +15,6 @@ namespace {
 constexpr char kPresets[] = "\\hardware\\devices\\vtext\\presets";
 constexpr char kStations[] = "\\users\\default\\orv\\tv\\channels";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number of at most three digits at text[*at]; false when there is none.
-bool ReadNumber(const char* text, std::size_t limit, std::size_t* at, int* number) {
-  std::size_t i = *at;
-  int value = 0;
-  int digits = 0;
-  while (i < limit && text[i] != '\0' && IsDigit(text[i])) {
-    if (++digits > 3) return false;
-    value = value * 10 + (text[i] - '0');
-    ++i;
-  }
-  if (digits == 0) return false;
-  *at = i;
-  *number = value;
-  return true;
-}
-
 // The frequency of the current TV station, 0 when it cannot be read.
 DWORD CurrentStationFrequency(WORD station) {
   char path[96];
@@ -49,27 +31,6 @@ DWORD CurrentStationFrequency(WORD station) {
 }
 
 }  // namespace
-
-std::vector<PresetRequest> ParsePresetPages(const char* text, std::size_t limit) {
-  std::vector<PresetRequest> requests;
-  std::size_t at = 0;
-  while (at < limit && text[at] != '\0') {
-    int start = 0;
-    if (!ReadNumber(text, limit, &at, &start)) break;
-    int end = start;
-    if (at < limit && text[at] == '-') {
-      ++at;
-      if (!ReadNumber(text, limit, &at, &end)) break;
-    }
-    if (start >= kFirstPage && end <= kLastPage && end >= start) {
-      const int count = end - start + 1;
-      requests.push_back({static_cast<WORD>(start), count > 255 ? 255 : count});
-    }
-    if (at >= limit || text[at] == '\0') break;
-    ++at;  // one separator
-  }
-  return requests;
-}
 
 void TT_RequestAhead(WORD page, int count) {
   const VtState& vt = State();
@@ -112,21 +73,6 @@ void TT_CachePages() {
   }
 }
 
-WORD VpsIndex(const BYTE* vps) {
-  BYTE reversed[15];
-  for (int i = 0; i < 15; ++i) {
-    BYTE b = vps[i];
-    BYTE r = 0;
-    for (int bit = 0; bit < 8; ++bit) r = static_cast<BYTE>(r | (((b >> bit) & 1) << (7 - bit)));
-    reversed[i] = r;
-  }
-  const int address = ((reversed[10] >> 6) & 1) ^ 1;
-  const int country = ((reversed[12] << 2) & 0xF) | (reversed[13] >> 6);
-  const int programme = reversed[13] & 0x3F;
-  Trace("TT_VPS: address=%d country=0x%X program=%d", address, country, programme);
-  return static_cast<WORD>(country * 256 + address * 4096 + programme);
-}
-
 void TT_VPS() {
   VtState& vt = State();
   BYTE vps[15] = {};
@@ -134,7 +80,9 @@ void TT_VPS() {
     Trace("TT_VPS: No VPS data available!");
     return;
   }
-  const WORD index = VpsIndex(vps);
+  const VpsCode code = VpsIndex(vps);
+  Trace("TT_VPS: address=%d country=0x%X program=%d", code.address, code.country, code.programme);
+  const WORD index = code.index;
   Trace("TT_VPS: index=0x%04X", index);
   char section[43] = {};
   if (CONFIGREADITEM("\\hardware\\devices\\vtext\\namesect", CONFIG_STRING, section, sizeof section - 1) !=
@@ -146,28 +94,6 @@ void TT_VPS() {
   std::snprintf(key, sizeof key, "0x%04X", index);
   GetPrivateProfileString(section, key, "<unknown>", vt.stationName, sizeof vt.stationName, "TT_VPS.INI");
   Trace("TT_VPS: name=%s", vt.stationName);
-}
-
-DWORD ParseKeyColor(const char* text, std::size_t size) {
-  constexpr DWORD kDefault = 0x08C0DCC0;
-  const std::size_t length = strnlen(text, size);
-  if (length < 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return kDefault;
-  DWORD colour = 0;
-  for (std::size_t i = 2; i < 10; ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return kDefault;
-    }
-    colour = (colour << 4) | static_cast<DWORD>(digit);
-  }
-  return colour;
 }
 
 }  // namespace qxvtext

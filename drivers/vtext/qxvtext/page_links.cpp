@@ -8,11 +8,6 @@
 namespace qxvtext {
 namespace {
 
-constexpr int kRows = 24;
-constexpr int kColumns = 40;
-
-bool IsDigit(BYTE b) { return b >= '0' && b <= '9'; }
-
 RECT CellsOf(const Link& link) {
   RECT cells{};
   cells.left = link.column;
@@ -24,43 +19,12 @@ RECT CellsOf(const Link& link) {
 
 }  // namespace
 
-int ScanPageNumbers(const BYTE* page, WORD shown, Link* links, std::vector<WORD>* requests) {
-  int count = 0;
-  for (int row = 0; row < kRows && count < kMaxLinks; ++row) {
-    const BYTE* data = page + row * kColumns;
-    bool mosaic = false;
-    bool doubleHeight = false;
-    bool doubleRow = false;
-    for (int c = 0; c < kColumns; ++c) {
-      const BYTE b = data[c];
-      if (b >= 1 && b <= 7) mosaic = false;
-      if (b >= 17 && b <= 23) mosaic = true;
-      if (b == 0x0D) doubleHeight = doubleRow = true;
-      if (b == 0x0C) doubleHeight = false;
-      if (c > 36 || mosaic) continue;
-      const bool before = c == 0 || !IsDigit(b);
-      const bool after = c == 36 || !IsDigit(data[c + 4]);
-      if (!before || !IsDigit(data[c + 1]) || !IsDigit(data[c + 2]) || !IsDigit(data[c + 3]) || !after) continue;
-      const int number = (data[c + 1] - '0') * 100 + (data[c + 2] - '0') * 10 + (data[c + 3] - '0');
-      if (number >= kFirstPage && number <= kLastPage && number != shown) {
-        links[count++] = {static_cast<WORD>(row), static_cast<WORD>(c + 1), static_cast<WORD>(number), doubleHeight};
-        if (requests != nullptr) requests->push_back(static_cast<WORD>(number));
-        if (count == kMaxLinks) break;
-      }
-      c += 3;  // the scan goes on after the number
-    }
-    if (doubleRow) ++row;
-  }
-  if (count == kMaxLinks) Trace("TT_GetPageNumbers: Array for pagenumbers is full!");
-  links[count] = {};
-  return count;
-}
-
 int TT_GetPageNumbers() {
   VtState& vt = State();
   if (vt.displayed == nullptr) return 0;
   std::vector<WORD> requests;
   vt.linkCount = ScanPageNumbers(vt.displayed, vt.pageInWindow, vt.links.data(), &requests);
+  if (vt.linkCount == kMaxLinks) Trace("TT_GetPageNumbers: Array for pagenumbers is full!");
   for (WORD page : requests) TT_RequestAhead(page, 1);
   vt.highlighted = -1;
   return vt.linkCount;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devmgr/qxdrv.h"
+#include "drivers/vtext/qxvtext/text/page_text.h"
 #include "drivers/vtext/qxvtext/tt_painter.h"
 #include "platform/kernel/wintypes.h"
 #include "platform/user/wintypes_user.h"
@@ -15,10 +16,7 @@ namespace qxvtext {
 
 inline constexpr WORD kFunctionCount = 10;
 inline constexpr WORD kPageBytes = 960;
-inline constexpr WORD kFirstPage = 100;
-inline constexpr WORD kLastPage = 899;
 inline constexpr int kMaxSubPages = 99;
-inline constexpr int kMaxLinks = 100;
 inline constexpr UINT kMessageTimer = 42;
 
 // Display attribute bits.
@@ -30,13 +28,6 @@ inline constexpr WORD kAttrSteadyFlash = 0x4000;
 struct SubPage {
   WORD code = 0;  // decimal
   std::array<BYTE, kPageBytes> buffer{};
-};
-
-struct Link {
-  WORD row = 0;
-  WORD column = 0;
-  WORD page = 0;  // 0 ends the list
-  bool doubleHeight = false;
 };
 
 // One open: its device record and notify procedure.
@@ -134,20 +125,6 @@ void TT_VPS();
 bool TT_Reset();
 void DrawDisplayed(WORD mode);
 void ClearHeaderSearch();
-
-// Bounded readers used by the engine and checked by the fuzz target.
-// Parses a preset page string into (start, count) requests: at most `limit` characters.
-struct PresetRequest {
-  WORD start;
-  int count;
-};
-std::vector<PresetRequest> ParsePresetPages(const char* text, std::size_t limit);
-// Links of a 960-byte page into `links` (room for kMaxLinks + 1); the count. `shown` is excluded.
-int ScanPageNumbers(const BYTE* page, WORD shown, Link* links, std::vector<WORD>* requests);
-// The VPS index of 15 VPS bytes.
-WORD VpsIndex(const BYTE* vps);
-// The key colour of a tvkeycolor text read into a buffer of `size` bytes.
-DWORD ParseKeyColor(const char* text, std::size_t size);
 
 // The page window (page_window.cpp).
 HWND TT_OpenWindow(HINSTANCE instance, const QXVIDEORECT* rect, HWND parent);
