@@ -63,6 +63,10 @@ bool TT_AddWatch(HWND window, WORD type, WORD page) {
   if (ok && type == TTIW_PAGE) {
     State().event.wPage = page;
     SendEvent(QXEVNT_VT_PAGESEARCH);
+    // A page the chip already holds is told of only when it changes: it is there now.
+    if (result == TTI_OK) {
+      PostMessage(window, TTIM_NOTIFY, TTIW_PAGE, static_cast<LPARAM>(MAKELONG(ToChip(page), TTIN_PAGEARRIVED)));
+    }
   }
   return ok;
 }

@@ -88,7 +88,7 @@ void SendEvent(WORD type);
 // Chip interface (vt_hardware.cpp).
 enum class HwResult { Ready, NoTeletext, Failed };
 HwResult TT_InitHW();
-bool TT_ResetHW();
+HwResult TT_ResetHW();
 // Opens the chip interface when it is not ready and sets the flags; false when it failed.
 bool EnsureHardware();
 
@@ -121,8 +121,9 @@ void OnMouse(UINT message, int x, int y);
 void TT_RequestAhead(WORD page, int count);
 void TT_CachePages();
 void TT_VPS();
-// false when the chip interface is not open or its reset failed.
-bool TT_Reset();
+// The chip's state after the reset: Ready, NoTeletext (the interface is closed again, so that
+// the next reset opens it) or Failed.
+HwResult TT_Reset();
 void DrawDisplayed(WORD mode);
 void ClearHeaderSearch();
 

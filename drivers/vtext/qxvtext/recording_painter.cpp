@@ -16,7 +16,7 @@ void RecordingPainter::Keep(const TtPaintRecord& record) {
   log.push_back(record);
 }
 
-WORD RecordingPainter::DisplayPage(HWND window, const BYTE* page, const char* header, WORD, WORD mode) {
+WORD RecordingPainter::DisplayPage(HWND window, const BYTE* page, const char* header, WORD attributes, WORD mode) {
   RECT client{};
   GetClientRect(window, &client);
   metrics_.rowHeight = client.bottom / 24;
@@ -30,7 +30,9 @@ WORD RecordingPainter::DisplayPage(HWND window, const BYTE* page, const char* he
     return kDrawnPlain;
   }
   record.kind = (mode & kDrawRowZero) ? TtPaintRecord::RowZero : TtPaintRecord::Page;
+  record.attributes = attributes;
   std::memcpy(record.header, header, sizeof record.header);
+  std::memcpy(record.row0, page, sizeof record.row0);
   std::memcpy(record.row1, page + 40, sizeof record.row1);
   Keep(record);
   // A flash code anywhere on the page.

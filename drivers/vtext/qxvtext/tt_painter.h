@@ -46,8 +46,10 @@ public:
 struct TtPaintRecord {
   enum Kind : WORD { Page = 1, RowZero = 2, Logo = 3, HighlightOn = 4, HighlightOff = 5, Centre = 6 };
   WORD kind;
+  WORD attributes;
   char header[8];
-  BYTE row1[40];  // row 1 of the page drawn
+  BYTE row0[40];  // rows 0 and 1 of the page drawn
+  BYTE row1[40];
   RECT cells;     // the highlighted cells (column and row units)
 };
 

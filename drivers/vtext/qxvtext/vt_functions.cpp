@@ -9,17 +9,17 @@ namespace {
 
 // Page reset after a channel change.
 WORD PageReset() {
-  VtState& vt = State();
   if (!EnsureHardware()) return QX_ERROR_FAILED;
-  if (TT_Reset()) return QX_OK;
+  const HwResult result = TT_Reset();
+  if (result == HwResult::Ready) return QX_OK;
   ShowNoTeletext();
   // A channel without teletext is no failure of the reset.
-  return vt.noTeletext && !vt.hardwareReady ? QX_OK : QX_ERROR_FAILED;
+  return result == HwResult::NoTeletext ? QX_OK : QX_ERROR_FAILED;
 }
 
 }  // namespace
 
-bool TT_Reset() {
+HwResult TT_Reset() {
   VtState& vt = State();
   Trace("TT_Reset");
   const HWND window = vt.window;
@@ -43,13 +43,21 @@ bool TT_Reset() {
   vt.highlightShown = false;
   InvalidateRect(window, nullptr, TRUE);
   // Without an open chip interface there is nothing to reset or watch.
-  if (!vt.hardwareReady || !TT_ResetHW()) return false;
+  if (!vt.hardwareReady) return vt.noTeletext ? HwResult::NoTeletext : HwResult::Failed;
+  const HwResult reset = TT_ResetHW();
+  if (reset == HwResult::NoTeletext) {
+    // As after an open on such a channel: the next reset opens the chip interface again.
+    vt.noTeletext = true;
+    vt.hardwareReady = false;
+    TTI_CLOSE();
+  }
+  if (reset != HwResult::Ready) return reset;
   DismissMessage();
   TT_AddWatch(window, TTIW_PAGE, kFirstPage);
   AddWindowWatches(window);
   TT_CachePages();
   TT_VPS();
-  return true;
+  return HwResult::Ready;
 }
 
 WORD VT_SELECTPAGE(DWORD flags, WORD page, DWORD) {

@@ -50,7 +50,7 @@ HwResult TT_InitHW() {
   }
 }
 
-bool TT_ResetHW() {
+HwResult TT_ResetHW() {
   const WORD result = TTI_RESET();
   const char* name = result == TTI_ERR_NOTINUSE ? "TTI_ERR_NOTINUSE" : ResultName(result);
   if (name != nullptr) {
@@ -62,12 +62,14 @@ bool TT_ResetHW() {
     case TTI_OK:
     case TTI_ERR_INUSE:
     case TTI_ERR_NOTINUSE:
-      return true;
+      return HwResult::Ready;
     case TTI_ERR_BADSIGNAL:
       SendEvent(QXEVNT_VT_BADSIGNAL);
-      return true;
+      return HwResult::Ready;
+    case TTI_ERR_NOTELETEXT:
+      return HwResult::NoTeletext;
     default:
-      return false;
+      return HwResult::Failed;
   }
 }
 

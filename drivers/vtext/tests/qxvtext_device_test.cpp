@@ -168,13 +168,22 @@ TEST_F(QxvtextTest, TheAttributeWord) {
   Tune(1);
   CDevvt& vt = OpenVt();
   PlaceWindow(vt);
-  // Each call answers 0 and redraws the page window.
-  for (DWORD flags : {0x1u, 0x2u, 0x8u, 0x10u, 0x20u, 0x1000u, 0x2000u, 0x4000u, 0x8000u, 0x10000u}) {
+  // The open leaves flashing on and concealed text hidden.
+  struct Case {
+    DWORD flags;
+    WORD expected;
+  } cases[] = {
+      {0x2, 0x1002},  {0x8, 0x100A},  {0x1, 0x1000},    {0x2000, 0x0000}, {0x1000, 0x1000},
+      {0x8000, 0x5000}, {0x4000, 0x1000}, {0x20, 0x1000}, {0x10040, 0x1000}, {0x0A, 0x100A},
+  };
+  for (const Case& c : cases) {
     TakePaints();
-    EXPECT_EQ(vt.SetAttributes(flags, 0, RGB(1, 2, 3)), QX_OK) << std::hex << flags;
+    EXPECT_EQ(vt.SetAttributes(c.flags, 0, RGB(1, 2, 3)), QX_OK) << std::hex << c.flags;
     PumpUntilIdle();
     const std::vector<qxvtext::TtPaintRecord> paints = TakePaints();
-    EXPECT_FALSE(paints.empty()) << std::hex << flags;
+    // Each call redraws the window with the new word.
+    ASSERT_FALSE(paints.empty()) << std::hex << c.flags;
+    EXPECT_EQ(paints.back().attributes, c.expected) << std::hex << c.flags;
   }
 }
 

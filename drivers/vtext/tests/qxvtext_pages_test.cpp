@@ -1,0 +1,227 @@
+// The page engine on the world's teletext: searches, arrivals, time-outs, page steps, the
+// carousel's subpages, typed digits, the page reset after a channel change, station names and
+// the presets' pages requested ahead.
+#include <algorithm>
+#include <set>
+
+#include "drivers/vtext/tests/qxvtext_fixture.h"
+#include "platform/kernel/trace.h"
+
+namespace orv::testkit {
+namespace {
+
+class QxvtextPagesTest : public QxvtextTest {
+protected:
+  // The device open on world channel `channel` with the page window placed and page 100 shown.
+  CDevvt& ShowFirstPage(int channel = 1) {
+    Tune(channel);
+    CDevvt& vt = OpenVt();
+    window_ = PlaceWindow(vt);
+    Advance(3000);
+    EXPECT_TRUE(Has(TakeEvents(), {QXEVNT_VT_PAGEUPDATE, 100, 0}));
+    return vt;
+  }
+  static int CountOf(const std::vector<Event>& events, WORD type, WORD page) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [&](const Event& e) { return e.type == type && e.page == page; }));
+  }
+  HWND window_;
+};
+
+TEST_F(QxvtextPagesTest, ASearchArrivesAndRequestsAhead) {
+  CDevvt& vt = ShowFirstPage();
+  orv::outside::TheVxk().ClearStreams();
+  ASSERT_EQ(vt.SelectPage(1, 150, 0), QX_OK);
+  EXPECT_EQ(TakeEvents(), (std::vector<Event>{{QXEVNT_VT_PAGESEARCH, 150, 0}}));
+  // The same page while it is searched: 0, nothing new.
+  EXPECT_EQ(vt.SelectPage(1, 150, 0), QX_OK);
+  EXPECT_TRUE(TakeEvents().empty());
+  Advance(3000);
+  const std::vector<Event> events = TakeEvents();
+  ASSERT_TRUE(Has(events, {QXEVNT_VT_PAGEUPDATE, 150, 0}));
+  const auto update = std::find(events.begin(), events.end(), Event{QXEVNT_VT_PAGEUPDATE, 150, 0});
+  EXPECT_EQ(module_.calls.size(), 0u);
+  (void)update;
+  // The old page once more, the new page's neighbours both ways.
+  const std::vector<std::pair<WORD, BYTE>> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), std::pair<WORD, BYTE>{0x100, 1}), requests.end());
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), std::pair<WORD, BYTE>{0x150, 3}), 2);
+  // The old page's watch is gone: page 100 is no longer watched by the window.
+  auto delWatch = reinterpret_cast<TTIADDWATCHPROC>(
+      GetProcAddress(GetModuleHandle("VEXATTI.DLL"), "TTI_DelTeletextWatch"));
+  ASSERT_NE(delWatch, nullptr);
+  EXPECT_EQ(delWatch(window_, TTIW_PAGE, 0x100, nullptr), TTI_ERR_WATCHNOTINSTALLED);
+  EXPECT_EQ(delWatch(window_, TTIW_PAGE, 0x150, nullptr), TTI_OK);
+}
+
+TEST_F(QxvtextPagesTest, ATimeOutFallsBack) {
+  Tune(1);
+  CDevvt& vt = OpenVt();
+  PlaceWindow(vt);
+  // Page 555 is not sent; while the reset's grace lasts it may be watched. Nothing was shown yet.
+  ASSERT_EQ(vt.SelectPage(1, 555, 0), QX_OK);
+  TakeEvents();
+  Advance(62000);
+  std::vector<Event> events = TakeEvents();
+  Advance(5000);
+  for (const Event& event : TakeEvents()) events.push_back(event);
+  const auto missing = std::find(events.begin(), events.end(), Event{QXEVNT_VT_PAGENOTAVAILABLE, 555, 0});
+  ASSERT_NE(missing, events.end());
+  // The fallback is page 100, searched and shown.
+  EXPECT_NE(std::find(missing, events.end(), Event{QXEVNT_VT_PAGESEARCH, 100, 0}), events.end());
+  EXPECT_NE(std::find(missing, events.end(), Event{QXEVNT_VT_PAGEUPDATE, 100, 0}), events.end());
+}
+
+TEST_F(QxvtextPagesTest, PageStepsSkipPagesNotSent) {
+  CDevvt& vt = ShowFirstPage();
+  // The first minute after the reset every page may be watched.
+  ASSERT_EQ(vt.SelectPage(1, 899, 0), QX_OK);
+  EXPECT_EQ(vt.SelectPage(4, 0, 0), QX_ERROR_FAILED);
+  Advance(61000);
+  TakeEvents();
+  ASSERT_EQ(vt.SelectPage(1, 104, 0), QX_OK);
+  Advance(3000);
+  TakeEvents();
+  ASSERT_EQ(vt.SelectPage(4, 0, 0), QX_OK);
+  EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 120, 0}));
+  ASSERT_EQ(vt.SelectPage(2, 0, 0), QX_OK);
+  EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 104, 0}));
+}
+
+TEST_F(QxvtextPagesTest, TheCarouselsSubpages) {
+  CDevvt& vt = ShowFirstPage();
+  ASSERT_EQ(vt.SelectPage(1, 102, 0), QX_OK);
+  Advance(60000);
+  std::set<DWORD_PTR> codes;
+  WORD count = 0;
+  for (const DeviceCallback& call : module_.calls) {
+    if (call.code == QXEVNT_VT_PAGEUPDATE && call.wParam == 102) codes.insert(call.lParam);
+  }
+  EXPECT_EQ(codes.size(), 4u) << CountOf(TakeEvents(), QXEVNT_VT_PAGEUPDATE, 102) << " " << *codes.begin();
+  (void)count;
+  TakeEvents();
+  // Previous from the automatic choice goes to the last stored subpage, next wraps to the first.
+  TakePaints();
+  ASSERT_EQ(vt.SelectPage(8, 0, 0), QX_OK);
+  std::vector<qxvtext::TtPaintRecord> paints = TakePaints();
+  ASSERT_FALSE(paints.empty());
+  const qxvtext::TtPaintRecord last = paints.back();
+  ASSERT_EQ(vt.SelectPage(16, 0, 0), QX_OK);
+  paints = TakePaints();
+  ASSERT_FALSE(paints.empty());
+  const qxvtext::TtPaintRecord first = paints.back();
+  EXPECT_NE(std::memcmp(first.row1, last.row1, sizeof first.row1) == 0 &&
+                std::memcmp(first.row0 + 4, last.row0 + 4, 2) == 0,
+            true);
+  // A chosen subpage stays on screen while the others arrive and are stored.
+  Advance(30000);
+  EXPECT_GT(CountOf(TakeEvents(), QXEVNT_VT_PAGEUPDATE, 102), 0);
+  for (const qxvtext::TtPaintRecord& paint : TakePaints()) {
+    if (paint.kind != qxvtext::TtPaintRecord::Page) continue;
+    EXPECT_EQ(std::memcmp(paint.row1, first.row1, sizeof paint.row1), 0);
+    EXPECT_EQ(std::memcmp(paint.row0 + 4, first.row0 + 4, 2), 0);
+  }
+}
+
+TEST_F(QxvtextPagesTest, TypedDigitsInTheHeader) {
+  CDevvt& vt = ShowFirstPage();
+  struct Case {
+    int typed;
+    const char* header;
+  } cases[] = {{1, "1--"}, {12, "12-"}, {123, "123"}, {0, "100"}, {4321, "999"}};
+  for (const Case& c : cases) {
+    TakePaints();
+    ASSERT_EQ(vt.SelectPage(4096, c.typed, 0), QX_OK);
+    const std::vector<qxvtext::TtPaintRecord> paints = TakePaints();
+    ASSERT_FALSE(paints.empty());
+    EXPECT_EQ(paints.back().kind, qxvtext::TtPaintRecord::RowZero);
+    EXPECT_EQ(std::string(paints.back().header, 3), c.header) << c.typed;
+  }
+}
+
+TEST_F(QxvtextPagesTest, AResetAfterAChannelChange) {
+  CDevvt& vt = ShowFirstPage(1);
+  ASSERT_EQ(vt.SelectPage(1, 150, 0), QX_OK);
+  Advance(3000);
+  Tune(2);
+  TakeEvents();
+  TakePaints();
+  ASSERT_EQ(vt.SelectPage(0x4000, 0, 0), QX_OK);
+  EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 100, 0}));
+  Advance(3000);
+  const std::vector<Event> events = TakeEvents();
+  EXPECT_TRUE(Has(events, {QXEVNT_VT_PAGEUPDATE, 100, 0}));
+  EXPECT_EQ(CountOf(events, QXEVNT_VT_PAGEUPDATE, 150), 0);
+
+  // A channel without teletext: the message, and the reset answers 0.
+  Tune(5);
+  ASSERT_EQ(vt.SelectPage(0x4000, 0, 0), QX_OK);
+  PumpUntilIdle();
+  EXPECT_TRUE(GetWindow(window_, GW_CHILD));
+  // Back on a channel with teletext the next reset opens the chip interface again.
+  Advance(6000);
+  EXPECT_FALSE(GetWindow(window_, GW_CHILD));
+  Tune(3);
+  TakeEvents();
+  ASSERT_EQ(vt.SelectPage(0x4000, 0, 0), QX_OK);
+  Advance(3000);
+  EXPECT_TRUE(Has(TakeEvents(), {QXEVNT_VT_PAGEUPDATE, 100, 0}));
+}
+
+TEST_F(QxvtextPagesTest, EachChannelsStationName) {
+  home_.WriteFile("WINDOWS\\TT_VPS.INI",
+                  "[ShortNames]\r\n0x1D01=Kanal Nord\r\n0x1D02=Rundblick\r\n0x1D03=Lindenkanal\r\n0x1D04=Wetterbild\r\n"
+                  "0x1D05=Stadtfenster\r\n0x1D06=Sportwelle\r\n");
+  CDevvt& vt = ShowFirstPage(1);
+  const char* names[] = {"Kanal Nord", "Rundblick", "Lindenkanal", "Wetterbild", "Stadtfenster", "Sportwelle"};
+  for (int channel : {1, 2, 3, 4, 6}) {  // channel 5 has no teletext: its reset reads nothing
+    Tune(channel);
+    orv::TraceCapture trace;
+    vt.SelectPage(0x4000, 0, 0);
+    EXPECT_NE(trace.text().find(std::string("[qxvtext.dll] TT_VPS: name=") + names[channel - 1]), std::string::npos)
+        << channel << "\n" << trace.text();
+  }
+}
+
+TEST_F(QxvtextPagesTest, PresetPagesRequestedAhead) {
+  struct Case {
+    const char* what;
+    bool byChannel;
+    bool matching;
+    const char* pages;
+    std::vector<std::pair<WORD, BYTE>> expected;
+  } cases[] = {
+      {"by channel", true, true, "300,470-471", {{0x300, 1}, {0x470, 2}}},
+      {"by frequency", false, true, "300", {{0x300, 1}}},
+      {"another station", false, false, "300", {}},
+      {"malformed", true, true, "300,abc,470", {{0x300, 1}}},
+  };
+  CDevvt& vt = ShowFirstPage(1);
+  WriteWord("\\users\\default\\orv\\tv\\channels\\curstation", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CONFIGWRITEITEM("\\hardware\\devices\\vtext\\presets", CONFIG_DELETE, nullptr, 0);
+    CONFIGWRITEITEM("\\users\\default\\orv\\tv\\channels\\0", CONFIG_DELETE, nullptr, 0);
+    if (c.byChannel) {
+      WriteWord("\\hardware\\devices\\vtext\\presets\\0\\channel", c.matching ? 0 : 7);
+    } else {
+      WriteDword("\\hardware\\devices\\vtext\\presets\\0\\frequence", Frequency(1) + (c.matching ? 0 : 1));
+      QXTVSTATION station{};
+      station.station.nSize = sizeof station;
+      station.station.dFrequency = Frequency(1);
+      CONFIGWRITEITEM("\\users\\default\\orv\\tv\\channels\\0\\station", CONFIG_BINARY, &station, sizeof station);
+    }
+    WriteString("\\hardware\\devices\\vtext\\presets\\0\\pages", c.pages);
+    orv::outside::TheVxk().ClearStreams();
+    ASSERT_EQ(vt.SelectPage(0x4000, 0, 0), QX_OK);
+    std::vector<std::pair<WORD, BYTE>> requests = Requests();
+    std::vector<std::pair<WORD, BYTE>> presets;
+    for (const auto& request : requests) {
+      if (request.first == 0x300 || request.first == 0x470) presets.push_back(request);
+    }
+    EXPECT_EQ(presets, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace orv::testkit
