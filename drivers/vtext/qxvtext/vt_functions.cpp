@@ -26,8 +26,10 @@ HwResult TT_Reset() {
   DeleteWindowWatches(window);
   TT_DelWatch(window, TTIW_PAGE, vt.pageInWindow);
   if (vt.currentPage != vt.pageInWindow) TT_DelWatch(window, TTIW_PAGE, vt.currentPage);
+  // The posted messages go; paint and timer messages are made on demand and end the queue.
   MSG msg;
   while (PeekMessage(&msg, window, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (msg.message == WM_PAINT || msg.message == WM_TIMER) break;
   }
   FreeStore();
   vt.pageInWindow = 0;

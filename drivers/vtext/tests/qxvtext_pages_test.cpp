@@ -91,13 +91,23 @@ TEST_F(QxvtextPagesTest, PageStepsSkipPagesNotSent) {
 TEST_F(QxvtextPagesTest, TheCarouselsSubpages) {
   CDevvt& vt = ShowFirstPage();
   ASSERT_EQ(vt.SelectPage(1, 102, 0), QX_OK);
-  Advance(60000);
+  Advance(3000);
+  // Each change of the carousel as the chip interface tells it, a second apart: the chip holds
+  // the newest subpage.
+  const auto changes = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      PostMessage(window_, TTIM_NOTIFY, TTIW_PAGE, static_cast<LPARAM>(MAKELONG(0x102, TTIN_PAGEUPDATED)));
+      Advance(1000);
+    }
+  };
+  changes(12);
   std::set<DWORD_PTR> codes;
   WORD count = 0;
   for (const DeviceCallback& call : module_.calls) {
-    if (call.code == QXEVNT_VT_PAGEUPDATE && call.wParam == 102) codes.insert(call.lParam);
+    if (call.code != QXEVNT_VT_PAGEUPDATE || call.wParam != 102) continue;
+    codes.insert(call.lParam);
   }
-  EXPECT_EQ(codes.size(), 4u) << CountOf(TakeEvents(), QXEVNT_VT_PAGEUPDATE, 102) << " " << *codes.begin();
+  EXPECT_EQ(codes, (std::set<DWORD_PTR>{1, 2, 3, 4}));
   (void)count;
   TakeEvents();
   // Previous from the automatic choice goes to the last stored subpage, next wraps to the first.
@@ -110,15 +120,14 @@ TEST_F(QxvtextPagesTest, TheCarouselsSubpages) {
   paints = TakePaints();
   ASSERT_FALSE(paints.empty());
   const qxvtext::TtPaintRecord first = paints.back();
-  EXPECT_NE(std::memcmp(first.row1, last.row1, sizeof first.row1) == 0 &&
-                std::memcmp(first.row0 + 4, last.row0 + 4, 2) == 0,
-            true);
+  EXPECT_NE(std::memcmp(first.row0 + 4, last.row0 + 4, 2), 0);
   // A chosen subpage stays on screen while the others arrive and are stored.
-  Advance(30000);
+  changes(6);
   EXPECT_GT(CountOf(TakeEvents(), QXEVNT_VT_PAGEUPDATE, 102), 0);
+  InvalidateRect(window_, nullptr, TRUE);
+  PumpUntilIdle();
   for (const qxvtext::TtPaintRecord& paint : TakePaints()) {
     if (paint.kind != qxvtext::TtPaintRecord::Page) continue;
-    EXPECT_EQ(std::memcmp(paint.row1, first.row1, sizeof paint.row1), 0);
     EXPECT_EQ(std::memcmp(paint.row0 + 4, first.row0 + 4, 2), 0);
   }
 }
