@@ -232,5 +232,46 @@ TEST_F(QxvtextPagesTest, PresetPagesRequestedAhead) {
   }
 }
 
+TEST_F(QxvtextPagesTest, LinksByStepAndByMouse) {
+  CDevvt& vt = ShowFirstPage();
+  TakePaints();
+  // The index page lists the pages: the first link is highlighted, then the last and back.
+  ASSERT_EQ(vt.SelectPage(128, 0, 0), QX_OK);
+  std::vector<qxvtext::TtPaintRecord> paints = TakePaints();
+  ASSERT_FALSE(paints.empty());
+  ASSERT_EQ(paints.back().kind, qxvtext::TtPaintRecord::HighlightOn);
+  const RECT firstLink = paints.back().cells;
+  EXPECT_EQ(firstLink.right - firstLink.left, 3);
+  ASSERT_EQ(vt.SelectPage(256, 0, 0), QX_OK);
+  ASSERT_EQ(vt.SelectPage(128, 0, 0), QX_OK);
+  paints = TakePaints();
+  ASSERT_FALSE(paints.empty());
+  EXPECT_EQ(paints.back().cells.top, firstLink.top);
+  EXPECT_EQ(paints.back().cells.left, firstLink.left);
+  // 512 selects the highlighted link's page: the index lists 101 first.
+  TakeEvents();
+  ASSERT_EQ(vt.SelectPage(512, 0, 0), QX_OK);
+  EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 101, 0}));
+  Advance(3000);
+  TakeEvents();
+
+  // The mouse: 480 by 384 pixels make cells of 8 by 16, the page centred 80 pixels in.
+  ASSERT_EQ(vt.SelectPage(1, 100, 0), QX_OK);
+  Advance(3000);
+  TakeEvents();
+  TakePaints();
+  const int x = 80 + static_cast<int>(firstLink.left) * 8 + 12;
+  const int y = static_cast<int>(firstLink.top) * 16 + 8;
+  SendMessage(window_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  EXPECT_EQ(GetCapture(), window_);
+  SendMessage(window_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 4, y));
+  paints = TakePaints();
+  ASSERT_EQ(paints.size(), 1u);  // the move stays on the highlighted link
+  EXPECT_EQ(paints.front().kind, qxvtext::TtPaintRecord::HighlightOn);
+  SendMessage(window_, WM_LBUTTONUP, 0, MAKELPARAM(x + 4, y));
+  EXPECT_NE(GetCapture(), window_);
+  EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 101, 0}));
+}
+
 }  // namespace
 }  // namespace orv::testkit
