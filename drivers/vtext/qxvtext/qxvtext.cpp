@@ -286,8 +286,8 @@ QXNOTIFYPROC VT_SETNOTIFYPROC(QXNOTIFYPROC notify) {
 
 int TT_PAINTLOG(TtPaintRecord* records, int max) {
   auto* recording = dynamic_cast<RecordingPainter*>(&Painter());
-  if (recording == nullptr || records == nullptr) return 0;
-  const int taken = std::min(max, static_cast<int>(recording->log.size()));
+  if (recording == nullptr) return 0;
+  const int taken = records == nullptr ? 0 : std::min(max, static_cast<int>(recording->log.size()));
   std::copy_n(recording->log.begin(), taken, records);
   recording->log.clear();
   return taken;

@@ -72,6 +72,6 @@ private:
 
 }  // namespace qxvtext
 
-// Takes the recording painter's log: copies up to `max` records, oldest first, answers how many
-// and empties the log.
+// Takes the recording painter's log: copies up to `max` records, oldest first (none with a null
+// `records`), answers how many and empties the log.
 using TTPAINTLOGPROC = int (*)(qxvtext::TtPaintRecord* records, int max);
