@@ -89,7 +89,7 @@ protected:
   // The caller's window and the page window placed in it.
   HWND PlaceWindow(CDevvt& vt, bool show = true) {
     if (!parent_) {
-      parent_ = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+      parent_ = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     }
     CRect rect(0, 0, 480, 384);
     EXPECT_EQ(vt.SetVideoRect(&rect, parent_, nullptr), QX_OK);

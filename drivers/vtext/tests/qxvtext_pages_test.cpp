@@ -2,10 +2,12 @@
 // carousel's subpages, typed digits, the page reset after a channel change, station names and
 // the presets' pages requested ahead.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "drivers/vtext/tests/qxvtext_fixture.h"
 #include "platform/kernel/trace.h"
+#include "platform/present/presenter.h"
 
 namespace orv::testkit {
 namespace {
@@ -271,6 +273,30 @@ TEST_F(QxvtextPagesTest, LinksByStepAndByMouse) {
   SendMessage(window_, WM_LBUTTONUP, 0, MAKELPARAM(x + 4, y));
   EXPECT_NE(GetCapture(), window_);
   EXPECT_EQ(TakeEvents().front(), (Event{QXEVNT_VT_PAGESEARCH, 101, 0}));
+}
+
+TEST_F(QxvtextPagesTest, WithoutTeletextTheWindowShowsTheMessage) {
+  Tune(5);
+  CDevvt& vt = OpenVt();
+  window_ = PlaceWindow(vt);
+  ASSERT_TRUE(window_);
+  const HWND message = GetWindow(window_, GW_CHILD);
+  ASSERT_TRUE(message);
+  char text[64] = {};
+  GetWindowText(message, text, sizeof text);
+  EXPECT_STREQ(text, "NO TELETEXT SIGNAL!");
+  // Centred in the page window, which is black around it.
+  RECT box{};
+  GetWindowRect(message, &box);
+  EXPECT_NEAR((box.left + box.right) / 2, 240, 1);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 192, 1);
+  PumpUntilIdle();
+  EXPECT_EQ(Screen().at(10, 10), 0x00000000u);
+  // Kept beside the test for review.
+  orv::present::WritePng(Screen(), (std::filesystem::current_path() / "vtext_no_teletext.png").string());
+  // Five seconds later, or at a click, it is gone.
+  Advance(5100);
+  EXPECT_FALSE(GetWindow(window_, GW_CHILD));
 }
 
 }  // namespace
