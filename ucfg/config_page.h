@@ -16,7 +16,7 @@ protected:
   virtual void InitDlg() {}
 };
 
-// The twelve pages, in the sheet's order; the caption id 0 keeps the template's caption.
+// The pages still without controls of their own; the caption id 0 keeps the template's caption.
 #define VEXACONF_PAGE(name, dialog)                                              \
   class name : public CConfigPage {                                              \
   public:                                                                        \
@@ -24,16 +24,7 @@ protected:
     explicit name(UINT nIDCaption = 0) : CConfigPage(IDD, nIDCaption) {}         \
   }
 
-VEXACONF_PAGE(Shell, 101);
-VEXACONF_PAGE(AudioCD, 110);
-VEXACONF_PAGE(VideoCD, 111);
-VEXACONF_PAGE(PhotoCD, 112);
-VEXACONF_PAGE(TV, 114);
-VEXACONF_PAGE(VIDEOTV, 108);
-VEXACONF_PAGE(Remote, 109);
-VEXACONF_PAGE(Recording, 103);
 VEXACONF_PAGE(Phone, 104);
-VEXACONF_PAGE(Radio, 106);
 VEXACONF_PAGE(Internet, 116);
 VEXACONF_PAGE(Teletext, 105);
 

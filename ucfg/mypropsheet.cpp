@@ -156,16 +156,7 @@ void CMyPropertySheet::OnOK() {
   EndDialog(IDOK);
 }
 
-// The pages' controls and what their writers store come with each page.
-void CMyPropertySheet::ReadShellDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadShellDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadAudioDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadAudioDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadVideoDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadVideoDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadPhotoDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadPhotoDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadTVDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadTVDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadVIDEOTVDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadVIDEOTVDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadRemoteDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadRemoteDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadRecordDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadRecordDlgWriteToOrvcfg\r\n"); }
+// The writers of the other pages are in their pages' files.
 void CMyPropertySheet::ReadPhoneDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadPhoneDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadRadioDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadRadioDlgWriteToOrvcfg\r\n"); }
 void CMyPropertySheet::ReadInternetDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadInternetDlgWriteToOrvcfg\r\n"); }
 void CMyPropertySheet::ReadTeletextWriteToOrvcfg(CPropertyPage*) { TRACE("ReadTeletextWriteToOrvcfg\r\n"); }

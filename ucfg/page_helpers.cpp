@@ -45,6 +45,27 @@ CString GetLocalText(LPCSTR key, LPCSTR def) {
   return CString(text);
 }
 
+void SetLocalText(CWnd* page, int id, LPCSTR key, LPCSTR def) {
+  ::SetDlgItemText(page->m_hWnd, id, GetLocalText(key, def));
+}
+
+void EnableControls(CWnd* page, std::initializer_list<int> ids, BOOL enable) {
+  for (int id : ids) {
+    if (HWND control = ::GetDlgItem(page->m_hWnd, id)) ::EnableWindow(control, enable);
+  }
+}
+
+void CreateRowSlider(CWnd* page, CSlider& slider, UINT id, int anchor, int label, int min, int max, int step) {
+  CRect box, row;
+  ::GetWindowRect(::GetDlgItem(page->m_hWnd, anchor), &box);
+  ::GetWindowRect(::GetDlgItem(page->m_hWnd, label), &row);
+  page->ScreenToClient(&box);
+  page->ScreenToClient(&row);
+  slider.Create(CRect(box.left - 10, row.top - 4, box.left + 122, row.top + 16), page, id);
+  slider.SetRange(min, max);
+  slider.SetStep(step, CSlider::kTicks);
+}
+
 BOOL IsDevicePresent(LPCSTR device) {
   char item[CONFIG_MAX_PATH + 1];
   orv::FormatBounded(item, sizeof item, "\\hardware\\devices\\%s\\id", device);

@@ -3,9 +3,11 @@
 // encodings and the localised message box.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/classlib/afxwin.h"
+#include "ucfg/controls/slider.h"
 
 namespace vexaconf {
 
@@ -14,6 +16,14 @@ namespace vexaconf {
 CString GetLocalText(LPCSTR key, LPCSTR def);
 // The value of Language in section Locale of orvcfg.ini.
 CString GetLanguage();
+// The text of `key` (default `def`) on control `id` of `page`.
+void SetLocalText(CWnd* page, int id, LPCSTR key, LPCSTR def);
+// The controls' enabled state, all alike.
+void EnableControls(CWnd* page, std::initializer_list<int> ids, BOOL enable);
+
+// A slider with ticks on the row of control `label`: from the left edge of control `anchor` − 10
+// to that edge + 122, from the label's top − 4 to its top + 16.
+void CreateRowSlider(CWnd* page, CSlider& slider, UINT id, int anchor, int label, int min, int max, int step);
 
 // Whether \hardware\devices\<device>\id is other than 0 (a missing item counts as 0).
 BOOL IsDevicePresent(LPCSTR device);

@@ -3,8 +3,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ucfg/audiocd_page.h"
 #include "ucfg/config_page.h"
 #include "ucfg/mypropsheet.h"
+#include "ucfg/photocd_page.h"
+#include "ucfg/radio_page.h"
+#include "ucfg/recording_page.h"
+#include "ucfg/remote_page.h"
+#include "ucfg/shell_page.h"
+#include "ucfg/tv_page.h"
+#include "ucfg/videocd_page.h"
+#include "ucfg/videotv_page.h"
 #include "ucfg/page_helpers.h"
 
 namespace {

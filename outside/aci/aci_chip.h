@@ -1,6 +1,5 @@
 // The command port of the maker's sound card: base + 0 takes commands, base + 1 gives data, bit 0
-// of base + 2 is set while the card is busy. Enough of it for identification and for the sound
-// drivers to come.
+// of base + 2 is set while the card is busy. It identifies itself and logs its equalizer.
 #pragma once
 
 #include <mutex>
@@ -25,6 +24,13 @@ public:
     bool write;
   };
   std::vector<Access> accesses() const;
+  // The equalizer commands written (0x48 + band for the first side, 0x40 + band for the second),
+  // each with the level byte that followed it.
+  struct Command {
+    BYTE command;
+    BYTE value;
+  };
+  std::vector<Command> equalizer() const;
 
 private:
   mutable std::mutex mutex_;
@@ -32,10 +38,13 @@ private:
   bool stuck_busy_;
   std::vector<BYTE> answers_;
   std::vector<Access> accesses_;
+  int pending_ = -1;  // an equalizer command waiting for its value
+  std::vector<Command> equalizer_;
 };
 
 // Attaches the card configured in the installation (C:\ORV\DEMO\HARDWARE.INI, section
-// [SoundCard]: Port=0x344 or 0x354, Revision=A|B|C), if any, and its mixer's name.
+// [SoundCard]: Port=0x344 or 0x354, Revision=A|B|C), if any, and the mixers of Mixers= (the
+// card's own mixer when the key is missing).
 ORV_API void InstallSoundCard();
 
 }  // namespace orv::outside

@@ -49,6 +49,21 @@ constexpr IniEntry kOrvcfgIni[] = {
   {"Misc", "AppPath", kOrvPath},
   {"Misc", "RecPath", kRecordingPath},
   {"Locale", "Language", "English"},
+  // The designs of the shell's background and button pad, as the user configuration offers them.
+  {"design", "back", "0"},
+  {"design", "icon", "0"},
+  {"design", "backfile0", "ORVBCKG0.DLL"},
+  {"design", "backfile1", "ORVBCKG1.DLL"},
+  {"design", "backfile2", "ORVBCKG2.DLL"},
+  {"design", "iconfile0", "ORVICON0.DLL"},
+  {"design", "iconfile1", "ORVICON1.DLL"},
+  {"design", "iconfile2", "ORVICON2.DLL"},
+  {"English", "backname0", "Night blue"},
+  {"English", "backname1", "Forest green"},
+  {"English", "backname2", "Ruby red"},
+  {"English", "iconname0", "Standard"},
+  {"English", "iconname1", "Alternative 1"},
+  {"English", "iconname2", "Alternative 2"},
   // The English texts; each program or panel that shows one adds its key here.
   {"English", "Always on top", "Always on top"},
   {"English", "Recording", "Recording"},
@@ -77,6 +92,8 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0},
+  {"sound", "sound", "QXSOUND.DRV", 0},
+  {"cd", "cd", "QXGCD.DRV", 0},
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
 };
 
@@ -89,12 +106,21 @@ struct DeviceItem {
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
+  // TV keeps its preview while another module's video fills the screen.
+  {"tv", "\\software\\orv\\tv\\prio\\sound", 1, true},
+  {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\delay", 50, true},
-  {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the teletext decoder of that board
+  // The sound card with radio; the routing of the clients whose line is not fixed: the TV
+  // board's sound through the graphics board's video input to the line input.
+  {"sound", "\\hardware\\devices\\sound\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
+  {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
+  {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
+  {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the TV board's teletext decoder
 };
 
 // Text items a driver reads, written with its device key.
@@ -152,6 +178,27 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, Number valu
   write(key.c_str(), sizeof value == 4 ? CONFIG_DWORD : CONFIG_WORD, &value, sizeof value);
 }
 
+// The demo discs the build writes beside the programs go into the CD drive's disc folder, and the
+// audio disc's entry into the CD player's title list, where the home lacks them.
+constexpr const char* kDemoDiscs[] = {"AUDIO.CUE", "AUDIO.BIN", "VIDEOCD.CUE", "VIDEOCD.BIN", "DATA.ISO"};
+
+void CopyIfMissing(const std::string& from, const std::string& to) {
+  if (!Exists(from) || Exists(to)) return;
+  auto source = orv::dos::Current().Resolve(from);
+  auto target = orv::dos::Current().Resolve(to);
+  if (!source || !target) return;
+  std::error_code error;
+  std::filesystem::copy_file(source->host, target->host, error);
+}
+
+void AddDiscs() {
+  AddFolder("C:\\ORV\\DEMO\\DISCS");
+  for (const char* disc : kDemoDiscs) {
+    CopyIfMissing(std::string(kOrvPath) + "\\" + disc, std::string("C:\\ORV\\DEMO\\DISCS\\") + disc);
+  }
+  CopyIfMissing(std::string(kOrvPath) + "\\CDPLAYER.TXT", "C:\\WINDOWS\\CDPLAYER.INI");
+}
+
 // The store's entries, bound once the INI file names its data file.
 int AddStoreItems() {
   HINSTANCE config = LoadLibrary("ORVCFG.DLL");
@@ -164,6 +211,12 @@ int AddStoreItems() {
     return 1;
   }
   AddString(read, write, "\\users\\default\\orv\\recording\\path", kRecordingPath);
+  // The simulated graphics board of HARDWARE.INI, as the video output settings know it.
+  const char* hardware = "C:\\ORV\\DEMO\\HARDWARE.INI";
+  AddWord(read, write, "\\hardware\\devices\\graphic\\id",
+          static_cast<DWORD>(GetPrivateProfileInt("Graphics", "Card", 26, hardware)));
+  AddWord(read, write, "\\hardware\\devices\\graphic\\tvout_available",
+          static_cast<WORD>(GetPrivateProfileInt("Graphics", "TVOut", 1, hardware) != 0 ? 1 : 0));
   for (const DeviceKey& device : kDeviceKeys) {
     if (!Exists(std::string(kOrvPath) + "\\" + device.file)) continue;
     const std::string base = std::string("\\software\\orv\\") + device.key;
@@ -204,6 +257,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
             kDemoWaves[i].size);
   }
+  AddDiscs();
   return AddStoreItems();
 }
 

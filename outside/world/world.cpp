@@ -1,5 +1,6 @@
 #include "outside/world/world.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +85,44 @@ std::vector<TvChannel> ReadTvChannels() {
     channels.push_back(std::move(channel));
   }
   return channels;
+}
+
+std::optional<CdDriveConfig> ReadCdDrive() {
+  const std::string drive = Read("CD", "Drive", kHardwareFile);
+  if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0]))) return std::nullopt;
+  CdDriveConfig config;
+  config.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+  config.extensions = GetPrivateProfileInt("CD", "Extensions", 1, kHardwareFile) != 0;
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(Read("CD", "Version", kHardwareFile).c_str(), "%u.%u", &major, &minor) == 2 && major < 256 &&
+      minor < 256) {
+    config.major = static_cast<BYTE>(major);
+    config.minor = static_cast<BYTE>(minor);
+  }
+  return config;
+}
+
+CdDiscs ReadCdDiscs() {
+  CdDiscs discs;
+  const std::string list = Read("CD", "Discs", kWorldFile);
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(at, end - at);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    // A name that would leave the disc folder is not a disc.
+    if (!name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "..") {
+      discs.names.push_back(std::move(name));
+    }
+    at = end + 1;
+  }
+  const std::string inserted = ansi::Lowered(Read("CD", "Inserted", kWorldFile));
+  for (std::size_t index = 0; index < discs.names.size(); ++index) {
+    if (ansi::Lowered(discs.names[index]) == inserted) discs.inserted = static_cast<int>(index);
+  }
+  return discs;
 }
 
 }  // namespace orv::world

@@ -43,8 +43,26 @@ struct TvChannel {
   int teletext_language = 0;     // the pages' national option, 0-6
 };
 
+// HARDWARE.INI [CD]: the CD-ROM drive and the DOS CD-ROM extensions that serve it.
+struct CdDriveConfig {
+  char letter = 'D';       // Drive=
+  bool extensions = true;  // Extensions=0: the extensions are not loaded
+  BYTE major = 2;          // Version=2.23
+  BYTE minor = 23;
+};
+
+// WORLD.INI [CD]: the disc images in C:\ORV\DEMO\DISCS (Discs=, comma-separated) and the one in
+// the drive (Inserted=, one of them; none when empty or not listed).
+struct CdDiscs {
+  std::vector<std::string> names;
+  int inserted = -1;
+};
+
 // The board, or nothing when [TV] is missing or says Present=0.
 ORV_API std::optional<TvBoard> ReadTvBoard();
 ORV_API std::vector<TvChannel> ReadTvChannels();
+// Nothing when [CD] is missing or its Drive= is not a letter.
+ORV_API std::optional<CdDriveConfig> ReadCdDrive();
+ORV_API CdDiscs ReadCdDiscs();
 
 }  // namespace orv::world

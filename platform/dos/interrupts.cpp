@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dpmi_internal.h"
 #include "platform/kernel/session.h"
 
 namespace orv::dos {
@@ -41,6 +42,7 @@ InterruptHandler Find(BYTE number, WORD ax) {
       regs.x.cflag = 0;
     };
   }
+  if (number == 0x31 && ax == 0x0300) return SimulateRealModeInterrupt;  // the DPMI host's own
   if (auto exact = g_handlers.find({number, ax, false}); exact != g_handlers.end()) return exact->second;
   if (auto by_ah = g_handlers.find({number, static_cast<WORD>(ax & 0xFF00), true});
       by_ah != g_handlers.end()) {

@@ -164,4 +164,9 @@ ORV_API UINT WINAPI SetTextAlign(HDC dc, UINT align);
 ORV_API UINT WINAPI GetTextAlign(HDC dc);
 ORV_API int WINAPI SetTextCharacterExtra(HDC dc, int extra);
 ORV_API int WINAPI GetTextCharacterExtra(HDC dc);
+// The outline of a character of the selected font. GGO_NATIVE with the identity matrix only;
+// without a buffer (or with size 0) the bytes it needs; else the bytes written, or GDI_ERROR
+// when they do not fit in `size`. A blank has no contours: 0 bytes.
+ORV_API DWORD WINAPI GetGlyphOutline(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, LPVOID buffer,
+                                     const MAT2* matrix);
 ORV_API BOOL WINAPI GetCharWidth(HDC dc, UINT first, UINT last, int* widths);

@@ -1,6 +1,8 @@
 // The GDI's records and constants, with Win16 values and layouts.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/user/wintypes_user.h"
 
 #pragma pack(push, 1)
@@ -58,6 +60,46 @@ struct LOGPALETTE {
   PALETTEENTRY palPalEntry[1];
 };
 #pragma pack(pop)
+
+// Glyph outlines (GetGlyphOutline): 16.16 fixed-point numbers, the transformation, the glyph's
+// box, and the records of the native format, a polygon header per contour followed by its
+// curves.
+struct FIXED {
+  WORD fract;
+  std::int16_t value;
+};
+struct MAT2 {
+  FIXED eM11;
+  FIXED eM12;
+  FIXED eM21;
+  FIXED eM22;
+};
+struct POINTFX {
+  FIXED x;
+  FIXED y;
+};
+struct GLYPHMETRICS {
+  UINT gmBlackBoxX;
+  UINT gmBlackBoxY;
+  std::int16_t gmptGlyphOriginX;  // the black box's upper left corner
+  std::int16_t gmptGlyphOriginY;
+  std::int16_t gmCellIncX;
+  std::int16_t gmCellIncY;
+};
+struct TTPOLYGONHEADER {
+  DWORD cb;  // bytes of the header and its curves
+  DWORD dwType;
+  POINTFX pfxStart;
+};
+struct TTPOLYCURVE {
+  WORD wType;
+  WORD cpfx;
+  POINTFX apfx[1];
+};
+static_assert(sizeof(TTPOLYGONHEADER) == 16 && sizeof(POINTFX) == 8);
+enum : UINT { GGO_METRICS = 0, GGO_BITMAP = 1, GGO_NATIVE = 2 };
+enum : WORD { TT_POLYGON_TYPE = 24, TT_PRIM_LINE = 1, TT_PRIM_QSPLINE = 2, TT_PRIM_CSPLINE = 3 };
+inline constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 static_assert(sizeof(BITMAPFILEHEADER) == 14 && sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPCOREHEADER) == 12);
 using LPBITMAPINFO = BITMAPINFO*;
 using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outside/aci/aci_chip.h"
+#include "outside/cddrive/cd_standin.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
@@ -59,6 +60,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallPhoneLine();
   orv::outside::InstallTvBoard();
   orv::teletext::InstallTeletextDecoder();
+  orv::outside::InstallCdDrive();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();

@@ -26,6 +26,8 @@ int Failed(UINT error) {
   return -1;
 }
 
+bool WriteProtected(const ResolvedPath& path) { return Current().IsWriteProtected(path.dos[0]); }
+
 // Win16 copies the whole text or, when it does not fit, nothing and tells the size it needs.
 UINT CopyDirectory(const std::string& directory, LPSTR buffer, UINT size) {
   if (buffer == nullptr || directory.size() >= size) return static_cast<UINT>(directory.size() + 1);
@@ -110,6 +112,7 @@ int _mkdir(LPCSTR path) {
   if (!resolved) return -1;
   if (resolved->exists) return Failed(DOSERR_ACCESS_DENIED);
   if (!FolderExists(resolved->host.parent_path())) return Failed(DOSERR_PATH_NOT_FOUND);
+  if (WriteProtected(*resolved)) return Failed(DOSERR_WRITE_PROTECT);
   if (::mkdir(resolved->host.c_str(), kNewFolderMode) != 0) return Failed(DosErrorOf(errno));
   return 0;
 }
@@ -123,6 +126,7 @@ int _rmdir(LPCSTR path) {
   }
   if (!S_ISDIR(info.st_mode)) return Failed(DOSERR_PATH_NOT_FOUND);
   if (IsRoot(*resolved)) return Failed(DOSERR_ACCESS_DENIED);
+  if (WriteProtected(*resolved)) return Failed(DOSERR_WRITE_PROTECT);
   if (Current().CurrentDirectory(resolved->dos[0]) == resolved->dos) {
     return Failed(kCurrentDirectory);
   }
@@ -163,6 +167,7 @@ int dos_remove(LPCSTR path) {
   if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) {
     return Failed(DOSERR_ACCESS_DENIED);
   }
+  if (WriteProtected(*resolved)) return Failed(DOSERR_WRITE_PROTECT);
   if (FileTable::Current().IsOpen(info.st_dev, info.st_ino)) {
     return Failed(DOSERR_SHARING_VIOLATION);
   }
@@ -178,6 +183,7 @@ int dos_rename(LPCSTR from, LPCSTR to) {
   auto target = ResolveForCall(to, error);
   if (!target) return -1;
   if (source->dos[0] != target->dos[0]) return Failed(kNotSameDevice);
+  if (WriteProtected(*target)) return Failed(DOSERR_WRITE_PROTECT);
   if (IsRoot(*source) || IsRoot(*target)) return Failed(DOSERR_ACCESS_DENIED);
   if (FileTable::Current().IsOpen(info.st_dev, info.st_ino)) {
     return Failed(DOSERR_SHARING_VIOLATION);
@@ -207,6 +213,7 @@ int dos_replace(LPCSTR from, LPCSTR to) {
   auto target = ResolveForCall(to, error);
   if (!target) return -1;
   if (source->dos[0] != target->dos[0]) return Failed(kNotSameDevice);
+  if (WriteProtected(*target)) return Failed(DOSERR_WRITE_PROTECT);
   std::filesystem::path destination = target->host;
   if (target->exists) {
     struct stat old;

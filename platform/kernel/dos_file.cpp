@@ -69,6 +69,7 @@ HFILE OpenResolved(const ResolvedPath& path, const OpenRequest& request) {
   if (request.access > OF_READWRITE) return Failed(kInvalidAccessCode);
   // A created file is open for reading and writing, as the DOS create call opens it.
   const UINT access = request.create ? UINT{OF_READWRITE} : request.access;
+  if (access != OF_READ && Current().IsWriteProtected(path.dos[0])) return Failed(DOSERR_WRITE_PROTECT);
   // The read-only attribute is the owner's write bit; checked here, so that it holds for a
   // privileged host user too.
   struct stat before;
@@ -230,6 +231,7 @@ HFILE WINAPI OpenFile(LPCSTR fileName, LPOFSTRUCT reOpenBuff, UINT style) {
     struct stat info;
     if (!path->exists || ::stat(path->host.c_str(), &info) != 0) return fail(MissingError(*path));
     if (!S_ISREG(info.st_mode)) return fail(DOSERR_ACCESS_DENIED);
+    if (Current().IsWriteProtected(path->dos[0])) return fail(DOSERR_WRITE_PROTECT);
     if (table.IsOpen(info.st_dev, info.st_ino)) return fail(DOSERR_SHARING_VIOLATION);
     if (::unlink(path->host.c_str()) != 0) return fail(DosErrorOf(errno));
     return 1;

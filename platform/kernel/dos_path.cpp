@@ -98,7 +98,7 @@ void FileSystem::MapDrive(char letter, const fs::path& folder, DriveKind kind) {
   if (index < 0) return;
   fs::path root = fs::absolute(folder).lexically_normal();
   if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();
-  drives_[index] = Drive{std::move(root), kind, "\\"};
+  drives_[index] = Drive{std::move(root), kind, false, "\\"};
 }
 
 void FileSystem::UnmapDrive(char letter) {
@@ -109,6 +109,24 @@ void FileSystem::UnmapDrive(char letter) {
 DriveKind FileSystem::KindOf(char letter) const {
   int index = DriveIndex(letter);
   return index < 0 ? DriveKind::None : drives_[index].kind;
+}
+
+void FileSystem::SetDriveReady(char letter, bool ready) {
+  if (KindOf(letter) != DriveKind::None) drives_[DriveIndex(letter)].ready = ready;
+}
+
+bool FileSystem::DriveReady(char letter) const {
+  return KindOf(letter) == DriveKind::None || drives_[DriveIndex(letter)].ready;
+}
+
+void FileSystem::SetWriteProtected(char letter, bool on) {
+  int index = DriveIndex(letter);
+  if (index >= 0 && drives_[index].kind != DriveKind::None) drives_[index].write_protected = on;
+}
+
+bool FileSystem::IsWriteProtected(char letter) const {
+  int index = DriveIndex(letter);
+  return index >= 0 && drives_[index].write_protected;
 }
 
 std::optional<fs::path> FileSystem::DriveRoot(char letter) const {

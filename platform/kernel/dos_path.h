@@ -33,6 +33,15 @@ public:
   void MapDrive(char letter, const std::filesystem::path& folder, DriveKind kind);
   void UnmapDrive(char letter);
   DriveKind KindOf(char letter) const;
+  // A drive without a medium (a CD-ROM drive with its door open or without a disc): the file
+  // calls fail on it with DOS error 21. A drive is ready when mapped.
+  void SetDriveReady(char letter, bool ready);
+  bool DriveReady(char letter) const;
+
+  // A write-protected drive refuses every creation, change and removal of its files and
+  // folders with the DOS error of a write-protected disk; reading goes on.
+  void SetWriteProtected(char letter, bool on);
+  bool IsWriteProtected(char letter) const;
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
 
   // Absolute ("C:\X"), drive-relative ("C:X"), rooted ("\X") or relative ("X", "..\X") paths;
@@ -57,7 +66,9 @@ private:
   struct Drive {
     std::filesystem::path root;
     DriveKind kind = DriveKind::None;
+    bool write_protected = false;
     std::string current = "\\";  // current directory inside the drive, from its root
+    bool ready = true;
   };
   std::filesystem::path home_;
   std::array<Drive, 26> drives_{};

@@ -116,6 +116,11 @@ std::optional<ResolvedPath> ResolveForCall(LPCSTR path, UINT& error) {
       return std::nullopt;
     }
   }
+  const char drive = path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : files.CurrentDrive();
+  if (!files.DriveReady(drive)) {
+    error = table.Fail(DOSERR_NOT_READY);
+    return std::nullopt;
+  }
   auto resolved = files.Resolve(path);
   if (!resolved) error = table.Fail(DOSERR_PATH_NOT_FOUND);
   return resolved;

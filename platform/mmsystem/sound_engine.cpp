@@ -182,6 +182,13 @@ struct SoundEngine::Impl {
   }
 };
 
+AudioOutput SinkWithoutServer(AudioOutput requested, bool realTime) {
+  // An automatic choice in real time would record for as long as the session runs.
+  if (requested == AudioOutput::Auto && realTime) return AudioOutput::Off;
+  if (requested == AudioOutput::Off) return AudioOutput::Off;
+  return AudioOutput::File;
+}
+
 namespace {
 
 std::mutex g_engine_mutex;
@@ -193,7 +200,15 @@ std::unique_ptr<SoundSink> OpenSink(const AudioSettings& settings, bool realTime
   if (output == AudioOutput::Off) return MakeSilentSink(settings.sinkRate);
   if (output == AudioOutput::Pulse || (output == AudioOutput::Auto && realTime)) {
     if (auto pulse = MakePulseSink(settings.sinkRate, "Orvanta Manager")) return pulse;
-    OutputDebugString("Sound: no sound server, recording the sound into the home instead\n");
+    output = SinkWithoutServer(output, realTime);
+    // Said once per session: the engine opens its sink again after each shutdown.
+    static const Session* told = nullptr;
+    if (told != &Session::Get()) {
+      told = &Session::Get();
+      OutputDebugString(output == AudioOutput::Off ? "Sound: no sound server, the session plays no sound\n"
+                                                   : "Sound: no sound server, recording the sound into the home instead\n");
+    }
+    if (output == AudioOutput::Off) return MakeSilentSink(settings.sinkRate);
   }
   return MakeRecorderSink(RecorderWavePath(), RecorderLogPath(), settings.sinkRate);
 }

@@ -17,8 +17,13 @@
 namespace orv::mm {
 
 // How the session plays sound: the desktop's sound server, a WAV recorder in the home, or not at
-// all; Auto takes the sound server in real time when one answers, else the recorder.
+// all. Auto takes the sound server in real time and plays nothing when none answers; on virtual
+// time it records.
 enum class AudioOutput { Auto, Pulse, File, Off };
+
+// What the engine opens when the sound server it asked for does not answer (or, on virtual time,
+// is not asked): Pulse falls back to the recorder, Auto in real time to nothing.
+ORV_API AudioOutput SinkWithoutServer(AudioOutput requested, bool realTime);
 
 // The engine's settings; they take effect when the engine next opens its sink.
 struct AudioSettings {

@@ -19,12 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos/cdrom.h"
 #include "platform/present/keymap.h"
 #include "platform/present/onscreen_remote.h"
 #include "platform/present/presenter.h"
 #include "platform/present/remote_keys.h"
 
 // Last, so that Xlib's macros (None, Bool, True ...) cannot touch the declarations above.
+#include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -605,6 +607,13 @@ bool X11Presenter::HandleRemoteKey(const XKeyEvent& key, bool press) {
 }
 
 void X11Presenter::HandleKey(const XKeyEvent& key, bool press) {
+  // The CD drive's door key: XF86Eject or Super+E.
+  XKeyEvent door = key;
+  const KeySym door_keysym = XLookupKeysym(&door, 0);
+  if (door_keysym == XF86XK_Eject || (door_keysym == XK_e && (key.state & Mod4Mask) != 0)) {
+    if (press) orv::dos::PressCdDoorKey();
+    return;
+  }
   if (HandleRemoteKey(key, press)) return;
   const std::size_t code = key.keycode & 0xFF;
   const ScanCode scan = ScanCodeFromKeycode(key.keycode);

@@ -125,8 +125,8 @@ TEST_F(RemoteX11Test, TheOnScreenRemoteDrivesTheShell) {
     const orv::gfx::Surface whole = Capture(root_, shot.width(), shot.height());
     shot = whole;
   }
-  fs::create_directories("/work/shots");
-  orv::present::WritePng(shot, "/work/shots/remote.png");
+  // Kept in the build tree for review.
+  orv::present::WritePng(shot, std::string(ORV_BUILD_DIR) + "/tests/remote_x11.png");
 
   // OK switches the TV module on: its button changes.
   Press(kOk);

@@ -3,8 +3,11 @@
 
 #include <cstring>
 
+#include "drivers/vcd/mpegread/mpeg_cd_reader.h"
 #include "drivers/vcd/mpegread/mpeg_file_reader.h"
 #include "drivers/vcd/mpegread/mpeg_trace.h"
+#include "platform/dos/cdrom.h"
+#include "platform/dos/dos.h"
 #include "platform/kernel/file.h"
 
 namespace {
@@ -18,6 +21,16 @@ bool NamesCdiDisc(const char* path) {
   const std::size_t length = std::strlen(path);
   const std::size_t name = sizeof(kCdiName) - 1;
   return length >= name && std::strcmp(path + length - name, kCdiName) == 0;
+}
+
+// INT 2Fh 150Bh: whether the CD-ROM extensions serve the drive of a full path.
+bool IsCdRomDrive(char letter) {
+  if (letter < 'A' || letter > 'Z') return false;
+  REGS regs{};
+  regs.x.ax = orv::dos::kCdDriveCheck;
+  regs.x.cx = static_cast<WORD>(letter - 'A');
+  int86(0x2F, &regs, &regs);
+  return regs.x.cflag == 0 && regs.x.bx == 0xADAD && regs.x.ax != 0;
 }
 
 }  // namespace
@@ -38,12 +51,16 @@ std::unique_ptr<MpegReader> OpenMpegReader(const char* path, bool writable) {
     orv::mpeg::TraceLine(kReaderTag, "Open()", "ERROR: No full path entry");
     return nullptr;
   }
-  // The CD reader (the CD-i disc behind "MRCDI.GRB", raw sectors of files on the CD drive)
-  // takes these names; until it is there a CD-i disc cannot be read and files on the CD drive
-  // are read as files.
+  // The CD reader takes the CD-i disc behind "MRCDI.GRB" and every file on a CD-ROM drive.
   if (NamesCdiDisc(path)) {
-    orv::mpeg::TraceLine(kReaderTag, "Open()", "ERROR: No CD reader for %s", path);
-    return nullptr;
+    auto reader = std::make_unique<MpegCdReader>();
+    if (!reader->OpenCdi()) return nullptr;
+    return reader;
+  }
+  if (IsCdRomDrive(full[0])) {
+    auto reader = std::make_unique<MpegCdReader>();
+    if (!reader->OpenFile(static_cast<WORD>(full[0] - 'A'), full + 2)) return nullptr;
+    return reader;
   }
   auto reader = std::make_unique<MpegFileReader>();
   if (!reader->Open(full, writable)) return nullptr;

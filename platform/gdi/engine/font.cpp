@@ -356,6 +356,32 @@ const FontChoice& Font::choice() const { return impl_->choice; }
 bool Font::has_glyphs() const { return impl_->face != nullptr; }
 int Font::em() const { return impl_->em; }
 
+std::optional<GlyphOutline> Font::Outline(std::uint8_t c) const {
+  std::lock_guard lock(impl_->mutex);
+  FT_Face face = impl_->face;
+  if (face == nullptr) return std::nullopt;
+  const FT_UInt index = FT_Get_Char_Index(face, CodePointOfAnsi(c));
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+  FT_GlyphSlot slot = face->glyph;
+  GlyphOutline outline;
+  outline.advance = Round26(slot->advance.x);
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return outline;
+  const FT_Outline& source = slot->outline;
+  int first = 0;
+  for (int contour = 0; contour < source.n_contours; ++contour) {
+    const int last = source.contours[contour];
+    std::vector<OutlinePoint> points;
+    for (int i = first; i <= last && i < source.n_points; ++i) {
+      const char tag = FT_CURVE_TAG(source.tags[i]);
+      if (tag == FT_CURVE_TAG_CUBIC) outline.cubic = true;
+      points.push_back({source.points[i].x, source.points[i].y, tag == FT_CURVE_TAG_ON});
+    }
+    if (points.size() >= 2) outline.contours.push_back(std::move(points));
+    first = last + 1;
+  }
+  return outline;
+}
+
 int Font::Advance(std::uint8_t c) const {
   std::lock_guard lock(impl_->mutex);
   return impl_->GlyphOf(c).advance;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,19 @@ struct TextPaint {
   Pixel background = 0x00FFFFFF;
 };
 
+// A glyph's outline in 26.6 pixels, y up from the baseline: its contours of on-curve points and
+// quadratic (or, for cubic faces, cubic) control points.
+struct OutlinePoint {
+  long x = 0;
+  long y = 0;
+  bool on_curve = true;
+};
+struct GlyphOutline {
+  std::vector<std::vector<OutlinePoint>> contours;  // a blank has none
+  bool cubic = false;
+  int advance = 0;  // pixels
+};
+
 struct TextExtent {
   int width = 0;
   int height = 0;
@@ -96,6 +110,8 @@ public:
   int em() const;
 
   int Advance(std::uint8_t c) const;
+  // The outline of a byte's glyph; none when the font has no face file.
+  std::optional<GlyphOutline> Outline(std::uint8_t c) const;
   int TextWidth(std::string_view text) const;
   std::vector<int> Advances(std::string_view text) const;
   TextExtent Extent(std::string_view text) const { return {TextWidth(text), metrics().height}; }

@@ -456,3 +456,48 @@ TEST_F(FileTest, RemoveAndRename) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileTest, AWriteProtectedDriveRefusesChangesAndStillReads) {
+  home_.WriteFile("DISK\\OLD\\KEEP.TXT", "kept");
+  fs::create_directories(home_.OnC("DISK\\EMPTY"));
+  orv::dos::Current().MapDrive('E', home_.OnC("DISK"), orv::dos::DriveKind::Removable);
+  orv::dos::Current().SetWriteProtected('E', true);
+  ASSERT_TRUE(orv::dos::Current().IsWriteProtected('E'));
+  EXPECT_FALSE(orv::dos::Current().IsWriteProtected('C'));
+
+  OFSTRUCT of{};
+  const struct {
+    const char* what;
+    bool refused;
+  } calls[] = {
+      {"_mkdir", _mkdir("E:\\NEW") != 0},
+      {"_rmdir", _rmdir("E:\\EMPTY") != 0},
+      {"_lcreat", _lcreat("E:\\NEW.TXT", 0) == HFILE_ERROR},
+      {"_lopen for writing", _lopen("E:\\OLD\\KEEP.TXT", OF_WRITE) == HFILE_ERROR},
+      {"OpenFile create", OpenFile("E:\\NEW.TXT", &of, OF_CREATE) == HFILE_ERROR},
+      {"OpenFile delete", OpenFile("E:\\OLD\\KEEP.TXT", &of, OF_DELETE) == HFILE_ERROR},
+      {"dos_remove", dos_remove("E:\\OLD\\KEEP.TXT") != 0},
+      {"dos_rename", dos_rename("E:\\OLD\\KEEP.TXT", "E:\\OLD\\MOVED.TXT") != 0},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.what);
+    EXPECT_TRUE(call.refused);
+  }
+  EXPECT_EQ(_mkdir("E:\\OLD\\SUB"), -1);
+  EXPECT_EQ(DosLastError(), static_cast<UINT>(DOSERR_WRITE_PROTECT));
+  EXPECT_FALSE(fs::exists(home_.OnC("DISK\\NEW")));
+  EXPECT_FALSE(fs::exists(home_.OnC("DISK\\NEW.TXT")));
+  EXPECT_TRUE(fs::exists(home_.OnC("DISK\\EMPTY")));
+  EXPECT_EQ(home_.ReadFile("DISK\\OLD\\KEEP.TXT"), "kept");
+
+  // Reading goes on; without the protection the drive takes changes again.
+  const HFILE file = _lopen("E:\\OLD\\KEEP.TXT", OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  _lclose(file);
+  orv::dos::Current().SetWriteProtected('E', false);
+  EXPECT_EQ(_mkdir("E:\\NEW"), 0);
+}
+
+}  // namespace

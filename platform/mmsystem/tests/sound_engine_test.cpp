@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,3 +174,33 @@ TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerFalse) {
 }
 
 }  // namespace
+
+TEST(SoundSinkChoice, WithoutASoundServerOnlyAnExplicitRequestOrVirtualTimeRecords) {
+  struct Case {
+    AudioOutput requested;
+    bool realTime;
+    AudioOutput opened;
+  } cases[] = {
+      {AudioOutput::Auto, true, AudioOutput::Off},   {AudioOutput::Auto, false, AudioOutput::File},
+      {AudioOutput::Pulse, true, AudioOutput::File}, {AudioOutput::Pulse, false, AudioOutput::File},
+      {AudioOutput::File, true, AudioOutput::File},  {AudioOutput::Off, true, AudioOutput::Off},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(orv::mm::SinkWithoutServer(c.requested, c.realTime), c.opened)
+        << static_cast<int>(c.requested) << " real time " << c.realTime;
+  }
+}
+
+TEST_F(SoundEngineTest, AskedForADeadSoundServerTheSessionRecordsAndSaysSoOnce) {
+  setenv("PULSE_SERVER", ("unix:" + (home_.path() / "no-server").string()).c_str(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SoundEngine::Shutdown();
+    orv::mm::SetAudioSettings({AudioOutput::Pulse, 8000});
+    EXPECT_EQ(SoundEngine::Get().SinkName(), "file");
+  }
+  unsetenv("PULSE_SERVER");
+  std::vector<std::string> lines = trace_.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       std::string("Sound: no sound server, recording the sound into the home instead")),
+            1);
+}

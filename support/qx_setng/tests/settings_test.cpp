@@ -14,6 +14,12 @@
 
 namespace {
 
+// Mixers known only by their names.
+void UseMixers(std::initializer_list<const char*> names) {
+  orv::mm::ClearMixers();
+  for (const char* name : names) orv::mm::RegisterMixer({name});
+}
+
 class SettingsTest : public orv::testing::HeadlessSessionTest {
 protected:
   void SetUp() override {
@@ -23,10 +29,10 @@ protected:
     WriteIni("[Misc]\r\nCfgPath=C:\\ORV\\ORVCFG.DAT\r\nAppPath=C:\\ORV\r\n[Locale]\r\nLanguage=Deutsch\r\n"
              "[English]\r\nHello=Hello\\nworld\r\n[Deutsch]\r\nHello=Hallo\\nWelt\r\n");
     home_.WriteFile("ORV\\ORVCFG.DAT", std::string("\0\0", 2));
-    orv::mm::SetMixerDevices({});
+    orv::mm::ClearMixers();
   }
   void TearDown() override {
-    orv::mm::SetMixerDevices({});
+    orv::mm::ClearMixers();
     HeadlessSessionTest::TearDown();
   }
   void WriteIni(const std::string& text) { home_.WriteFile("WINDOWS\\ORVCFG.INI", text); }
@@ -162,7 +168,7 @@ TEST_F(SettingsTest, SoundCardsByTheirMixerAndTheirAnswer) {
 
   auto card = std::make_shared<orv::outside::AciChip>('C');
   orv::ports::Attach(0x354, 3, card);
-  orv::mm::SetMixerDevices({"Some Mixer", "vexaSOUND Mixer (354)"});
+  UseMixers({"Some Mixer", "vexaSOUND Mixer (354)"});
   EXPECT_EQ(detect(), QX_CARD_ACI_C);  // nothing at 0x344, then the card at 0x354
 
   orv::ports::DetachAll();
@@ -172,11 +178,11 @@ TEST_F(SettingsTest, SoundCardsByTheirMixerAndTheirAnswer) {
 
   // A mixer listed earlier decides without a port being touched.
   std::size_t touched = old_card->accesses().size();
-  orv::mm::SetMixerDevices({"Mwave Mixer Driver", "vexaSOUND Mixer (354)"});
+  UseMixers({"Mwave Mixer Driver", "vexaSOUND Mixer (354)"});
   EXPECT_EQ(detect(), QX_CARD_MWAVE);
   EXPECT_EQ(old_card->accesses().size(), touched);
 
-  orv::mm::SetMixerDevices({"Mwave Mixer Audio Driver"});
+  UseMixers({"Mwave Mixer Audio Driver"});
   for (auto [device, id] : std::initializer_list<std::pair<const char*, LONG>>{
            {"0X9001", QX_CARD_MWAVE_9001}, {"0x9000, first", QX_CARD_MWAVE_9000}, {"0x9003", QX_CARD_NONE}, {"", QX_CARD_NONE}}) {
     home_.WriteFile("WINDOWS\\VEXA.INI", std::string("[COMMUNICATION]\r\nDeviceID=") + device + "\r\n");
@@ -195,7 +201,7 @@ TEST_F(SettingsTest, ABusyCardIsGivenUpAfterTenTriesAtEachPort) {
   Load();
   orv::ports::Attach(0x344, 3, std::make_shared<orv::outside::AciChip>('A', true));
   orv::ports::Attach(0x354, 3, std::make_shared<orv::outside::AciChip>('A', true));
-  orv::mm::SetMixerDevices({"vexaSOUND Mixer (354)"});
+  UseMixers({"vexaSOUND Mixer (354)"});
   DWORD before = GetTickCount();
   EXPECT_EQ(call_(0, 8, QX_SETTINGS_SOUNDCARD, nullptr), QX_CARD_NONE);
   EXPECT_EQ(GetTickCount() - before, 2 * 10 * 50u);

@@ -100,7 +100,7 @@ TEST_F(ReaderTest, OpenRefusesBadPathsAndOpensReadOnlyFiles) {
   EXPECT_FALSE(OpenMpegReader("Q:\\NONE.MPG"));
   EXPECT_FALSE(OpenMpegReader("C:\\MPEG\\NONE.MPG"));
   EXPECT_EQ(MpegReaderError(), static_cast<int>(DOSERR_PATH_NOT_FOUND));
-  EXPECT_FALSE(OpenMpegReader("C:\\MRCDI.GRB"));  // the CD-i disc needs the CD reader
+  EXPECT_FALSE(OpenMpegReader("C:\\MRCDI.GRB"));  // no CD-ROM drive, no CD-i disc
   // A write-protected recording is read, and only a writable open is refused.
   const std::string path = mpeg_testing::InstallStream(home_, "ntsc.mpg");
   fs::permissions(home_.OnC("MPEG\\ntsc.mpg"), fs::perms::owner_read);
