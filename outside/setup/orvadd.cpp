@@ -123,6 +123,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"phone", "phone", "QXTAPI.DRV", 0},
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
+  {"vtext", "vtext", "QXVTEXT.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -148,6 +149,17 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
   {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
+  {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the TV board's teletext decoder
+};
+
+// Text items a driver reads, written with its device key.
+struct DeviceText {
+  const char* key;
+  const char* path;
+  const char* value;
+};
+constexpr DeviceText kDeviceTexts[] = {
+  {"vtext", "\\hardware\\devices\\vtext\\namesect", "ShortNames"},  // TT_VPS.INI's station names
 };
 
 bool Exists(const std::string& dos) {
@@ -247,6 +259,9 @@ int AddStoreItems() {
       } else {
         AddWord(read, write, item.path, item.value);
       }
+    }
+    for (const DeviceText& item : kDeviceTexts) {
+      if (std::strcmp(item.key, device.key) == 0) AddString(read, write, item.path, item.value);
     }
   }
   flush();
