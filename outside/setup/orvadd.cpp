@@ -12,6 +12,7 @@
 #include "config/orvcfg.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/lstr.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/module_definition.h"
 #include "platform/kernel/profile.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr const char* kOrvPath = "C:\\ORV";
 constexpr const char* kRecordingPath = "C:\\ORV\\RECORD";
+constexpr const char* kHardwareIni = "C:\\ORV\\DEMO\\HARDWARE.INI";
 constexpr const char* kMissing = "\x01";
 
 struct IniEntry {
@@ -111,6 +113,8 @@ struct DeviceKey {
   const char* name;  // the driver's device name
   const char* file;  // the driver file, in the program directory
   WORD unit;
+  // The [Phone] Driver= of the demo hardware this line serves (nullptr: every home).
+  const char* choice = nullptr;
 };
 
 // The devices whose demo or simulated driver is built: a key is written only while its driver
@@ -120,25 +124,33 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
   {"wave", "waveplay", "QXWAVE.DRV", 0},
   {"radio", "radio", "QXTUNDMO.DRV", 0},
-  {"phone", "phone", "QXTAPI.DRV", 0},
+  {"phone", "phone", "QXTAPI.DRV", 0, "tapi"},
+  {"phone", "phone", "QXFON_DM.DRV", 0, "demo"},
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
 };
 
-// Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
+// Items a driver reads, written with its device key: a DWORD, a WORD where `word` is set, or
+// the string `text`. With `file` set only that driver's key writes it.
 struct DeviceItem {
   const char* key;   // the device key it belongs to
   const char* path;
   DWORD value;
   bool word = false;
+  const char* file = nullptr;
+  const char* text = nullptr;
 };
 constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\hardware\\devices\\tv\\id", 0x8513},  // the TV board the video CD shares
   // TV keeps its preview while another module's video fills the screen.
   {"tv", "\\software\\orv\\tv\\prio\\sound", 1, true},
   {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
-  {"phone", "\\hardware\\devices\\phone\\id", 0x9400},  // the voice modem on the TAPI line
+  // QXTAPI's voice modem on the TAPI line.
+  {"phone", "\\hardware\\devices\\phone\\id", 0x9400, false, "QXTAPI.DRV"},
+  // The demonstration installation has an answering machine, whose messages are wave files.
+  {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
+  {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
@@ -150,17 +162,9 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
   {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
   {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the TV board's teletext decoder
+  {"vtext", "\\hardware\\devices\\vtext\\namesect", 0, false, nullptr, "ShortNames"},  // TT_VPS.INI's station names
 };
 
-// Text items a driver reads, written with its device key.
-struct DeviceText {
-  const char* key;
-  const char* path;
-  const char* value;
-};
-constexpr DeviceText kDeviceTexts[] = {
-  {"vtext", "\\hardware\\devices\\vtext\\namesect", "ShortNames"},  // TT_VPS.INI's station names
-};
 
 bool Exists(const std::string& dos) {
   auto resolved = orv::dos::Current().Resolve(dos);
@@ -246,7 +250,11 @@ int AddStoreItems() {
           static_cast<DWORD>(GetPrivateProfileInt("Graphics", "Card", 26, hardware)));
   AddWord(read, write, "\\hardware\\devices\\graphic\\tvout_available",
           static_cast<WORD>(GetPrivateProfileInt("Graphics", "TVOut", 1, hardware) != 0 ? 1 : 0));
+  char phone_driver[16];
+  GetPrivateProfileString("Phone", "Driver", "tapi", phone_driver, sizeof phone_driver,
+                          kHardwareIni);
   for (const DeviceKey& device : kDeviceKeys) {
+    if (device.choice != nullptr && lstrcmpi(device.choice, phone_driver) != 0) continue;
     if (!Exists(std::string(kOrvPath) + "\\" + device.file)) continue;
     const std::string base = std::string("\\software\\orv\\") + device.key;
     AddString(read, write, base + "\\name", device.name);
@@ -254,14 +262,14 @@ int AddStoreItems() {
     AddWord(read, write, base + "\\unit", device.unit);
     for (const DeviceItem& item : kDeviceItems) {
       if (std::strcmp(item.key, device.key) != 0) continue;
-      if (item.word) {
+      if (item.file != nullptr && std::strcmp(item.file, device.file) != 0) continue;
+      if (item.text != nullptr) {
+        AddString(read, write, item.path, item.text);
+      } else if (item.word) {
         AddWord(read, write, item.path, static_cast<WORD>(item.value));
       } else {
         AddWord(read, write, item.path, item.value);
       }
-    }
-    for (const DeviceText& item : kDeviceTexts) {
-      if (std::strcmp(item.key, device.key) == 0) AddString(read, write, item.path, item.value);
     }
   }
   flush();
@@ -281,7 +289,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
           "[386Enh]\r\n");
   AddFile("C:\\WINDOWS\\SOMNOLA.INI", kSomnolaIniTemplate);
   AddFolder("C:\\ORV\\DEMO");
-  AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
+  AddFile(kHardwareIni, kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);

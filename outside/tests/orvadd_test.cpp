@@ -175,6 +175,50 @@ TEST_F(OrvaddTest, NoDeviceKeyForADriverThatIsNotInstalled) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\VexaTV.DAT")));
 }
 
+TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
+  struct Case {
+    const char* hardware;  // the demo HARDWARE.INI, nullptr for the template
+    const char* file;
+    bool tapi_id;
+    bool machine;
+  };
+  const Case cases[] = {
+      {nullptr, "QXTAPI.DRV", true, false},
+      {"[Phone]\r\nDriver=tapi\r\n", "QXTAPI.DRV", true, false},
+      {"[Phone]\r\nDriver=demo\r\n", "QXFON_DM.DRV", false, true},
+      {"[Phone]\r\nDriver=none\r\n", "", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.hardware != nullptr ? c.hardware : "(template)";
+    std::filesystem::remove(home_.OnC("ORV\\ORVCFG.DAT"));
+    std::filesystem::remove(home_.OnC("ORV\\DEMO\\HARDWARE.INI"));
+    if (c.hardware != nullptr) home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", c.hardware);
+    home_.InstallModule("QXTAPI.DRV");
+    home_.InstallModule("QXFON_DM.DRV");
+    RunHelper();
+    HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+    ASSERT_GE(config.value(), 32);
+    auto read = reinterpret_cast<CONFIGREADITEMPROC>(
+        GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGREADITEM)));
+    char file[32] = "";
+    read("\\software\\orv\\phone\\filename", CONFIG_STRING, file, sizeof file);
+    EXPECT_STREQ(file, c.file) << what;
+    DWORD info = 0;
+    EXPECT_EQ(read("\\hardware\\devices\\phone\\id", CONFIG_QUERY, &info, sizeof info) == CONFIG_OK,
+              c.tapi_id)
+        << what;
+    WORD tam = 0;
+    EXPECT_EQ(read("\\hardware\\devices\\phone\\tam_available", CONFIG_WORD, &tam, sizeof tam) ==
+                  CONFIG_OK,
+              c.machine)
+        << what;
+    char type[16] = "";
+    read("\\hardware\\devices\\enumfile\\wav", CONFIG_STRING, type, sizeof type);
+    EXPECT_STREQ(type, c.machine ? "wave" : "") << what;
+    FreeLibrary(config);
+  }
+}
+
 }  // namespace
 
 TEST_F(OrvaddTest, TheSoundDriverGetsItsCardAndTheTvBoardsRoute) {

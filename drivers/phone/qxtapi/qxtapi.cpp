@@ -7,6 +7,7 @@
 #include "config/orvcfg.h"
 #include "devmgr/drvcheck/drvcheck.h"
 #include "devmgr/drvcheck/trace_lines.h"
+#include "drivers/phone/common/phone_driver.h"
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/module_definition.h"
 #include "platform/kernel/trace.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kTamAvailable = "\\hardware\\devices\\phone\\tam_available";
 constexpr const char* kPhoneId = "\\hardware\\devices\\phone\\id";
-constexpr const char* kTalk = "\\hardware\\devices\\common\\talk";
-constexpr const char* kManufacturer = "Vexa AG";
 
 WORD DevOpen(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify);
 WORD DevClose(QXDEVICE* device);
@@ -27,18 +26,6 @@ WORD DevAnswerCall(QXDEVICE* device);
 WORD DevCancelCall(QXDEVICE* device, void* unused);
 WORD DevRecord(QXDEVICE* device, const char* file);
 
-void FillHead(QXDESC* desc, DWORD hardware_id, WORD device_class, const char* name, WORD unit) {
-  std::memset(desc, 0, sizeof(QXDESC));
-  desc->nSize = sizeof(QXDESC);
-  desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
-  desc->dwHardwareID = hardware_id;
-  desc->wDevClass = device_class;
-  desc->wVersion = 0x100;
-  lstrcpyn(desc->szDevName, name, sizeof desc->szDevName);
-  lstrcpyn(desc->szManufactur, kManufacturer, sizeof desc->szManufactur);
-  desc->wUnit = unit;
-}
-
 }  // namespace
 
 DriverState& State() {
@@ -47,8 +34,7 @@ DriverState& State() {
 }
 
 void TraceTagged(const char* tag, const char* function, const std::string& message) {
-  if (State().talk == 0) return;
-  OutputDebugString((std::string("\t") + tag + ": " + function + ": " + message + "\n").c_str());
+  phone::TracePhone(State().talk, tag, function, message);
 }
 
 void Trace(const char* function, const std::string& message) { TraceTagged("qxtapi", function, message); }
@@ -59,13 +45,7 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
   DriverState& state = State();
   state = DriverState{};
   state.instance = instance;
-  WORD talk = 0;
-  const WORD result = CONFIGREADITEM(kTalk, CONFIG_WORD, &talk, sizeof talk);
-  state.talk = result == CONFIG_OK ? talk : WORD{1};
-  drvcheck::SetTrace(state.talk, "qxtapi");
-  if (result != CONFIG_OK) {
-    Trace("LibMain()", drvcheck::Format("Error reading config data. (bTalk = %d, wReturn = %d)", talk, result));
-  }
+  state.talk = phone::LoadTalk("qxtapi");
   return 1;
 }
 
@@ -93,7 +73,7 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
   }
   if (!installed || !phone) {
     state.hardware_id = 0;
-    FillHead(desc, 0, 0, "Vexa UNKNOWN device driver", unit);
+    phone::FillUnknownDescriptor(desc, kDeviceRecordSize, unit);
     return QX_ERROR_FAILED;
   }
   state.hardware_id = id;
@@ -104,26 +84,15 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
                                         QxProc(&DevRecord)};
   std::memset(desc, 0, sizeof(QXDESC));
   QxFillDescriptor(desc,
-                   {id, QXDEV_PHONE_ANALOG, 0x100, "phone", kManufacturer, kDeviceRecordSize, kFunctionCount, kIds,
-                    procs, kFunctionCount},
+                   {id, QXDEV_PHONE_ANALOG, 0x100, "phone", phone::kManufacturer, kDeviceRecordSize,
+                    kFunctionCount, kIds, procs, kFunctionCount},
                    unit);
   desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
   return QX_OK;
 }
 
 WORD QXDISABLE(QXDESC* desc) {
-  Trace("qxDisable()", "");
-  if (desc == nullptr) return QX_ERROR_ILLEGALPARAM;
-  if (desc->wDevClass == QXDEV_PHONE_ANALOG) {
-    for (WORD i = 0; i < desc->nFunctions && i < kFunctionCount; ++i) {
-      desc->lpFunctionIds[i] = 0;
-      desc->lpFunctions[i] = nullptr;
-    }
-  } else {
-    Trace("qxDisable()", "Unsupported device.");
-  }
-  desc->nFunctions = 0;
-  return QX_OK;
+  return phone::DisablePhoneDescriptor(desc, kFunctionCount, State().talk, "qxtapi");
 }
 
 WORD QXQUERY(char* name, WORD) {
@@ -148,11 +117,7 @@ WORD DevOpen(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     return QX_ERROR_FAILED;
   }
   Trace("DevOpen()", "orv_open_tapi: OK !!!!!!!!!!!!!");
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(desc->nDevSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->bOpened = 1;
-  device->lpNtyProc = notify;
+  phone::FillOpenedRecord(desc, device, notify);
   return QX_OK;
 }
 
@@ -161,9 +126,7 @@ WORD DevClose(QXDEVICE* device) {
   if (device == nullptr) return QX_ERROR_ILLEGALPARAM;
   if (device->bOpened == 1) {
     ShutdownTapi();
-    device->bOpened = 0;
-    device->lpNtyProc = nullptr;
-    device->wDeviceID = 0;
+    phone::ClearClosedRecord(device);
     // Nothing goes to a closed device any more.
     if (State().device == device) State().notify = nullptr;
   } else {
