@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "drivers/vcd/qxvcd/mci_layer.h"
+#include "drivers/vcd/qxvcd/video_window.h"
 
 namespace {
 
@@ -52,23 +53,28 @@ LRESULT ChangeTrack(bool forward) {
     case VEXA_ORV_VIDEOTYPE_VIDEOCD:
       if (vcd.currentVideoType != VEXA_ORV_VIDEOTYPE_CDI && vcd.currentVideoType != VEXA_ORV_VIDEOTYPE_VIDEOCD) {
         device->bPaused = 0;
+        qxvcd::SaveWindowSettings();
         qxvcd::MciClose(device);
         if (qxvcd::MciOpen(device, track->nVideoType, nullptr) != QX_OK) {
           vcd.currentVideoType = 0;
           qxvcd::SendState();
           return 1;
         }
+        qxvcd::RestoreWindowSettings();
       }
       break;
     case VEXA_ORV_VIDEOTYPE_AVI_FILE:
     case VEXA_ORV_VIDEOTYPE_MPEG_FILE:
     case VCD_VIDEOTYPE_VIDEOCD_FILE:
+      qxvcd::SaveWindowSettings();
       qxvcd::MciClose(device);
+      qxvcd::DestroyVideoWindow();
       if (qxvcd::MciOpen(device, track->nVideoType, track->szFileName) != QX_OK) {
         vcd.currentVideoType = 0;
         qxvcd::SendState();
         return 1;
       }
+      qxvcd::RestoreWindowSettings();
       break;
     default: {
       char text[64];
@@ -290,12 +296,7 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
 
 WORD DEVSETVIDEORECT(QXDEVICE* device, QXVIDEORECT* rect) {
   if (device == nullptr || device->bOpened == 0 || rect == nullptr) return QX_ERROR_ILLEGALPARAM;
-  const HWND window = qxvcd::VideoWindow();
-  if (!window) return QX_OK;
-  if (rect->hParentWindow) SetParent(window, rect->hParentWindow);
-  SetWindowPos(window, rect->hPlacementOrder, rect->x1, rect->y1, rect->x2 - rect->x1, rect->y2 - rect->y1,
-               SWP_NOACTIVATE);
-  ShowWindow(window, rect->bShow != 0 ? SW_SHOWNA : SW_HIDE);
+  qxvcd::PlaceVideoWindow(*rect);
   return QX_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "drivers/vcd/qxvcd/video_window.h"
 #include "platform/vfw/vfw.h"
 #include "support/qxlog/qxlog.h"
 
@@ -34,7 +35,6 @@ struct SetAudioParms {
 
 struct Layer {
   UINT positionTimer = 0;
-  HWND window;
 };
 
 void LogError(QXVCDDEVICE* device, const char* text) {
@@ -86,15 +86,9 @@ WORD CurrentType() {
   return track != nullptr ? track->nVideoType : 0;
 }
 
-LRESULT CALLBACK VideoWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void CALLBACK PositionTick(HWND, UINT, UINT, DWORD) { qxvcd::SendPosition(); }
-
-constexpr char kVideoClass[] = "vexa_video_WndClass";
-
 }  // namespace
+
+void CALLBACK TIMERHANDLINGPROC(HWND, UINT, UINT, DWORD) { qxvcd::SendPosition(); }
 
 namespace qxvcd {
 
@@ -102,28 +96,6 @@ Layer& TheLayer() {
   static Layer layer;
   return layer;
 }
-
-bool CreateVideoWindow() {
-  Layer& layer = TheLayer();
-  if (layer.window) return true;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &VideoWndProc;
-  wc.hInstance = Vcd().instance;
-  wc.lpszClassName = kVideoClass;
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  RegisterClass(&wc);
-  layer.window = CreateWindowEx(0, kVideoClass, "", WS_POPUP, 0, 0, 352, 240, nullptr, nullptr, Vcd().instance,
-                                nullptr);
-  return static_cast<bool>(layer.window);
-}
-
-void DestroyVideoWindow() {
-  Layer& layer = TheLayer();
-  if (layer.window) DestroyWindow(layer.window);
-  layer.window = HWND();
-}
-
-HWND VideoWindow() { return TheLayer().window; }
 
 WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
   VcdDriver& vcd = Vcd();
@@ -156,7 +128,7 @@ WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
         device->device.bOpened = 0;
         return QX_ERROR_FAILED;
       }
-      ShowWindow(VideoWindow(), SW_HIDE);
+      HideVideoWindow();
       return QX_OK;
     case VEXA_ORV_VIDEOTYPE_AVI_FILE:
       type = "AVIVideo";
@@ -202,9 +174,11 @@ WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
   if (!CreateVideoWindow()) {
     LogError(device, "Could not open the output window.\n");
     MciClose(device);
+    device->device.bOpened = 0;
     vcd.currentVideoType = 0;
     return QX_ERROR_FAILED;
   }
+  HideVideoWindow();
   MCI_DGV_WINDOW_PARMS window{};
   window.hWnd = VideoWindow();
   if (Command(device, MCI_WINDOW, MCI_DGV_WINDOW_HWND, &window) != 0) {
@@ -302,6 +276,27 @@ WORD MciResume(QXVCDDEVICE* device) {
     return QX_ERROR_FAILED;
   }
   return QX_OK;
+}
+
+WORD MciFreeze(QXVCDDEVICE* device, bool freeze) {
+  VcdDriver& vcd = Vcd();
+  if (vcd.currentVideoType == 0 || Id(device) == 0) return QX_OK;
+  if (vcd.hardwareId == VCD_BOARD_ALDER || vcd.hardwareId == VCD_BOARD_BIRCH) return QX_ERROR_FAILED;
+  if (vcd.hardwareId == VCD_BOARD_VIEW && vcd.windowsVersion >= 0x030B) {
+    MCI_SET_PARMS set{};
+    return Command(device, MCI_SET, freeze ? 0x876 : 0x877, &set) == 0 ? QX_OK : QX_ERROR_FAILED;
+  }
+  MCI_DGV_RECT_PARMS rect{};
+  return Command(device, freeze ? MCI_FREEZE : MCI_UNFREEZE, freeze ? MCI_WAIT : 0, &rect) == 0 ? QX_OK
+                                                                                                : QX_ERROR_FAILED;
+}
+
+bool PictureSize(QXVCDDEVICE* device, int& width, int& height) {
+  MCI_DGV_RECT_PARMS where{};
+  if (Command(device, MCI_WHERE, MCI_DGV_WHERE_SOURCE, &where) != 0) return false;
+  width = where.rc.right;
+  height = where.rc.bottom;
+  return true;
 }
 
 WORD MciStep(QXVCDDEVICE* device, WORD width) {
@@ -413,7 +408,7 @@ WORD Picture(WORD code, const void* in, void* out) {
 void StartPositionTimer() {
   Layer& layer = TheLayer();
   if (layer.positionTimer != 0) KillTimer(HWND(), layer.positionTimer);
-  layer.positionTimer = SetTimer(HWND(), 0, kPositionPeriod, &PositionTick);
+  layer.positionTimer = SetTimer(HWND(), 0, kPositionPeriod, &TIMERHANDLINGPROC);
 }
 
 void StopPositionTimer() {

@@ -22,10 +22,10 @@ WORD Volume(QXVCDDEVICE* device, const void* in, void* out);
 WORD Sound(QXVCDDEVICE* device, const void* in, void* out);
 WORD Picture(WORD code, const void* in, void* out);
 
-// The video window.
-bool CreateVideoWindow();
-void DestroyVideoWindow();
-HWND VideoWindow();
+// Hides (freeze) or shows the picture.
+WORD MciFreeze(QXVCDDEVICE* device, bool freeze);
+// The picture's own size.
+bool PictureSize(QXVCDDEVICE* device, int& width, int& height);
 
 // The position timer and the events.
 void StartPositionTimer();

@@ -2,15 +2,18 @@
 // escapes that need no board, the order of play of track lists and the screen size check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/orvcfg.h"
 #include "devmgr/qxdrv.h"
 #include "devmgr/qxrecords.h"
 #include "platform/kernel/module.h"
+#include "outside/mpegboard/mpeg_board.h"
 #include "platform/testing/headless_session.h"
 
 namespace {
@@ -47,6 +50,7 @@ protected:
       FreeLibrary(driver_);
     }
     if (config_.value() >= 32) FreeLibrary(config_);
+    orv::outside::RemoveMpegBoard();
     HeadlessSessionTest::TearDown();
   }
 
@@ -337,6 +341,210 @@ TEST_F(QxVcdLargeScreenTest, OpenIsRefusedAboveTheLargestScreen) {
   ASSERT_EQ(Enable(), QX_OK);
   EXPECT_EQ(QxOpen(Desc(), &device_.device, &Notify), QX_ERROR_FAILED);
   opened_ = device_.device.bOpened != 0;
+}
+
+// With the board's MCI devices: an MPEG file track played on each board.
+class QxVcdBoardTest : public QxVcdTest {
+protected:
+  void OpenBoard(DWORD id) {
+    orv::outside::InstallMpegBoard(id);
+    home_.InstallModule("AVWIN.DLL");
+    Open(id);
+  }
+  // Plays one MPEG file track.
+  WORD PlayFile() {
+    QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+    tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_MPEG_FILE;
+    std::snprintf(tracks_[0].szFileName, sizeof tracks_[0].szFileName, "C:\\ORV\\CLIP.MPG");
+    tracks_[0].dwEndFrame = 250;
+    tracks_[0].track.bSeconds = 10;
+    return QxPlay(Desc(), &device_.device, list);
+  }
+  std::vector<std::string> Log() {
+    std::vector<std::string> lines;
+    for (const auto& command : orv::outside::MpegBoardLog()) {
+      char head[32];
+      std::snprintf(head, sizeof head, "%04X %lX", command.message, static_cast<unsigned long>(command.flags));
+      lines.push_back(std::string(head) + (command.record.empty() ? "" : " " + command.record));
+    }
+    return lines;
+  }
+};
+
+TEST_F(QxVcdBoardTest, AFileTrackOpensMpegVideoAndPlaysWithNotification) {
+  OpenBoard(0xA005);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  EXPECT_NE(device_.device.wDeviceID, 0);
+  std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 6u);
+  log.resize(6);
+  // Open, hidden (picture frozen), drawn into the video window, hidden again as it was, then the
+  // whole file played with notification.
+  EXPECT_EQ(log, (std::vector<std::string>{"0803 2200 type=MPEGVideo element=C:\\ORV\\CLIP.MPG", "0844 2",
+                                           "0841 10000", "0844 2", "080D 400 format=3", "0806 1"}));
+  WORD out = 0xFFFF;
+  EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+  EXPECT_EQ(out, 1);
+  QXVIDEOPARMS parms{};
+  EXPECT_EQ(QxQueryVideoParms(Desc(), &device_.device, &parms), QX_OK);
+  EXPECT_EQ(parms.wValue, 1);
+}
+
+TEST_F(QxVcdBoardTest, OwnAudioPortPerBoard) {
+  for (DWORD id : {26u, 1299u, 0xA004u, 0xA006u}) {
+    SCOPED_TRACE(id);
+    OpenBoard(id);
+    ASSERT_EQ(PlayFile(), QX_OK);
+    WORD out = 0xFFFF;
+    EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+    EXPECT_EQ(out, id == 1299 || id == 0xA004 ? 0 : 1);
+    QxClose(Desc(), &device_.device);
+    opened_ = false;
+    disable_(Desc());
+    enabled_ = false;
+    FreeLibrary(driver_);
+    driver_ = HINSTANCE();
+  }
+}
+
+TEST_F(QxVcdBoardTest, VolumeLevelsAndTheOldVolume) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  for (auto [word, level] : {std::pair<WORD, DWORD>{65535, 1000}, {654, 0}, {655, 10}}) {
+    SCOPED_TRACE(word);
+    DWORD old = 0;
+    const DWORD before = orv::outside::MpegBoardAudio().level;
+    EXPECT_EQ(Escape(10, &word, &old), QX_OK);
+    EXPECT_EQ(orv::outside::MpegBoardAudio().level, level);
+    const DWORD half = (before / 10) * 655;
+    EXPECT_EQ(old, (half << 16) | half);
+  }
+  for (WORD code : {10, 14, 15, 16, 17}) EXPECT_EQ(Escape(1, &code, nullptr), QX_OK) << code;
+}
+
+TEST_F(QxVcdBoardTest, VolumeIsMuteOnlyOnTheSharedBoard) {
+  OpenBoard(1299);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  WORD word = 654;
+  EXPECT_EQ(Escape(10, &word, nullptr), QX_OK);
+  EXPECT_FALSE(orv::outside::MpegBoardAudio().left);
+  EXPECT_FALSE(orv::outside::MpegBoardAudio().right);
+  word = 655;
+  EXPECT_EQ(Escape(10, &word, nullptr), QX_OK);
+  EXPECT_TRUE(orv::outside::MpegBoardAudio().left);
+  WORD code = 14;
+  EXPECT_EQ(Escape(1, &code, nullptr), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(Escape(16, &word, nullptr), QX_ERROR_FAILED);
+}
+
+TEST_F(QxVcdBoardTest, PictureThroughTheVendorLibrary) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  WORD brightness = 0x4000;
+  WORD old = 0;
+  EXPECT_EQ(Escape(16, &brightness, &old), QX_OK);
+  EXPECT_EQ(old, 128 * 256);
+  EXPECT_EQ(Escape(16, &brightness, &old), QX_OK);
+  EXPECT_EQ(old, 0x4000);
+  WORD saturation = 0xF800;
+  EXPECT_EQ(Escape(14, &saturation, &old), QX_OK);
+  EXPECT_EQ(Escape(14, &saturation, &old), QX_OK);
+  EXPECT_EQ(old, 0xF800);
+}
+
+TEST_F(QxVcdBoardTest, BassAndTrebleFromTheDwordAtIn) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  orv::outside::ClearMpegBoardLog();
+  DWORD value = (7u << 16) | 9u;
+  EXPECT_EQ(Escape(12, &value, nullptr), QX_OK);
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "0873 1800000 item=16385 value=7");
+  EXPECT_EQ(log[1], "0873 1800000 item=16384 value=9");
+}
+
+// The video window placed in a parent window covering the screen.
+class QxVcdWindowTest : public QxVcdBoardTest {
+protected:
+  void SetUp() override {
+    QxVcdBoardTest::SetUp();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &ParentProc;
+    wc.lpszClassName = "VcdParent";
+    RegisterClass(&wc);
+    parent_ = CreateWindow("VcdParent", "Orvanta-Manager Shell", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(),
+                           HMENU(), HINSTANCE(), nullptr);
+    ParentMessages().clear();
+  }
+  void TearDown() override {
+    QxVcdBoardTest::TearDown();
+  }
+  static std::vector<UINT>& ParentMessages() {
+    static std::vector<UINT> messages;
+    return messages;
+  }
+  static LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ParentMessages().push_back(message);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  void WriteTvOut(WORD mode) { write_("\\hardware\\devices\\common\\tvout", CONFIG_WORD, &mode, sizeof mode); }
+  WORD Place(int x1, int y1, int x2, int y2, WORD show = 1) {
+    QXVIDEORECT rect{sizeof(QXVIDEORECT), static_cast<WORD>(x1), static_cast<WORD>(x2), static_cast<WORD>(y1),
+                     static_cast<WORD>(y2), show, parent_, HWND()};
+    return QxSetVideoRect(Desc(), &device_.device, &rect);
+  }
+  HWND Video() { return GetWindow(parent_, GW_CHILD); }
+  RECT Rect() {
+    RECT rect{};
+    GetWindowRect(Video(), &rect);
+    return rect;
+  }
+  HWND parent_;
+};
+
+TEST_F(QxVcdWindowTest, FullScreenOnATvSetDoublesThePicture) {
+  struct Case {
+    WORD tvout;
+    int x2, y2;
+    RECT expected;
+  };
+  for (const Case& c : {Case{1, 640, 480, {-32, 1, 672, 481}}, Case{3, 640, 480, {-32, 0, 672, 480}},
+                        Case{1, 639, 480, {0, 0, 639, 480}}, Case{0, 640, 480, {0, 0, 640, 480}}}) {
+    SCOPED_TRACE(c.tvout * 1000 + c.x2);
+    WriteTvOut(c.tvout);
+    if (!opened_) OpenBoard(0xA005);
+    ASSERT_EQ(PlayFile(), QX_OK);
+    ASSERT_EQ(Place(0, 0, c.x2, c.y2), QX_OK);
+    ASSERT_TRUE(Video());
+    const RECT rect = Rect();
+    EXPECT_EQ(rect.left, c.expected.left);
+    EXPECT_EQ(rect.top, c.expected.top);
+    EXPECT_EQ(rect.right, c.expected.right);
+    EXPECT_EQ(rect.bottom, c.expected.bottom);
+    EXPECT_TRUE(IsWindowVisible(Video()));
+  }
+}
+
+TEST_F(QxVcdWindowTest, HiddenButReparentedAndClicksReachTheParent) {
+  OpenBoard(0xA005);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  ASSERT_EQ(Place(10, 20, 362, 260, 0), QX_OK);
+  ASSERT_TRUE(Video());
+  EXPECT_FALSE(IsWindowVisible(Video()));
+  ASSERT_EQ(Place(10, 20, 362, 260), QX_OK);
+  EXPECT_TRUE(IsWindowVisible(Video()));
+  Click(100, 100);
+  PumpUntilIdle();
+  EXPECT_EQ(ParentMessages(), std::vector<UINT>{WM_LBUTTONDOWN});
+}
+
+TEST_F(QxVcdBoardTest, DiscTracksNeedTheDiscDevice) {
+  OpenBoard(0xA006);
+  QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+  tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_VIDEOCD;
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, list), QX_ERROR_FAILED);
+  EXPECT_EQ(States().size(), 1u);
 }
 
 }  // namespace
