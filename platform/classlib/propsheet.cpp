@@ -51,10 +51,10 @@ HWND FocusedButtonOf(HWND focus) {
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
-    : CDialog(nIDTemplate), m_nIDCaption(nIDCaption), m_nIDTemplate(nIDTemplate) {}
+    : CDialog(nIDTemplate), m_nIDCaption(nIDCaption) {}
 
 CPropertyPage::CPropertyPage(LPCSTR lpszTemplateName, UINT nIDCaption)
-    : CDialog(lpszTemplateName), m_nIDCaption(nIDCaption), m_nIDTemplate(0) {}
+    : CDialog(lpszTemplateName), m_nIDCaption(nIDCaption) {}
 
 BOOL CPropertyPage::OnSetActive() { return TRUE; }
 BOOL CPropertyPage::OnKillActive() { return TRUE; }

@@ -58,7 +58,6 @@ protected:
 private:
   friend class CPropertySheet;
   UINT m_nIDCaption;
-  UINT m_nIDTemplate;
   void LoadCaption();
   // The page's size in pixels, measured from its template; (0, 0) when it cannot be read.
   CSize TemplateSize() const;
