@@ -102,6 +102,18 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\devices\\sound\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
+  // Recording the radio, the audio CD and the phone through the sound device: the best quality
+  // for 20 seconds, and a megabyte kept free on the drive.
+  {"sound", "\\hardware\\devices\\radio\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\radio\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\radio\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\devices\\phone\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\phone\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\phone\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\recording\\minfree", 0x100000},
 };
 
 bool Exists(const std::string& dos) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/orvcfg.h"
+#include "drivers/sound/core/sound_trace.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/session.h"
@@ -62,12 +63,10 @@ std::string SoundRecorder::ErrorText(MCIERROR error) {
 }
 
 void SoundRecorder::Trace(const char* format, ...) {
-  char text[256];
   va_list args;
   va_start(args, format);
-  orv::FormatBoundedV(text, sizeof text, format, args);
+  TraceFormatted(trace_, format, args);
   va_end(args);
-  trace_(text);
 }
 
 MCIERROR SoundRecorder::PrepareMci(HWND window, const RecordingQuality& quality) {
