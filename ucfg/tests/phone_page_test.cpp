@@ -116,6 +116,20 @@ TEST_F(PhonePageTest, ImportAppendsLiveRecordsNotYetListed) {
   EXPECT_TRUE(Missing(ListItem(4, "name").c_str()));
 }
 
+TEST_F(PhonePageTest, TheSetUpHelpersPhoneBookImportsTheLinesParties) {
+  home_.InstallModule("ORVADD.EXE");
+  ASSERT_GE(WinExec("ORVADD", SW_SHOWNORMAL).value(), 32);
+  PumpUntilIdle();
+  WithPhone();
+  ASSERT_TRUE(Open(8));
+  ClickItem(IDOK);
+  EXPECT_EQ(ListName(0), "Anna");
+  EXPECT_EQ(ListNumber(0), "+49 (30) 5550123");
+  EXPECT_EQ(ListName(1), "Weather line");
+  EXPECT_EQ(ListName(2), "Busy friend");
+  EXPECT_TRUE(Missing(ListItem(3, "name").c_str()));  // the deleted record
+}
+
 TEST_F(PhonePageTest, FullFieldsWithoutZeroStayInTheirRecord) {
   WithPhone();
   home_.WriteFile("ZPF40\\FAX\\DEFAULT.DPB",
