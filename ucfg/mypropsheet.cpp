@@ -155,8 +155,3 @@ void CMyPropertySheet::OnOK() {
   }
   EndDialog(IDOK);
 }
-
-// The writers of the other pages are in their pages' files.
-void CMyPropertySheet::ReadPhoneDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadPhoneDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadInternetDlgWriteToOrvcfg(CPropertyPage*) { TRACE("ReadInternetDlgWriteToOrvcfg\r\n"); }
-void CMyPropertySheet::ReadTeletextWriteToOrvcfg(CPropertyPage*) { TRACE("ReadTeletextWriteToOrvcfg\r\n"); }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kIniFile = "orvcfg.ini";
 
+}  // namespace
+
 // Backslash-n and backslash-t become a blank and a line feed or a tab.
 CString Unescape(const char* text) {
   std::string out;
@@ -31,7 +33,12 @@ CString Unescape(const char* text) {
   return CString(out.c_str());
 }
 
-}  // namespace
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
 
 CString GetLanguage() {
   char language[256] = "";

@@ -70,6 +70,12 @@ std::string FormatSignificant(double value, int digits);
 // The decimal value of a text as atof reads it (leading digits and one decimal point).
 double DecimalValue(LPCSTR text);
 
+// The text with a to z turned into upper case.
+std::string Upper(std::string text);
+
+// The text with backslash-n and backslash-t turned into a blank and a line feed or a tab.
+CString Unescape(const char* text);
+
 // A message box without owner, both texts looked up (each key its own default), \n and \t
 // turned into a blank and a line feed or tab.
 int LocalMessageBox(LPCSTR textKey, LPCSTR captionKey, UINT style);

@@ -18,13 +18,6 @@ constexpr const char* kPath = "\\users\\default\\orv\\recording\\path";
 constexpr const char* kDefaultPath = "C:\\VEXA\\RECORD\\";
 constexpr int kMinFreeField = 1008, kSpin = 1006, kPathField = 1094;
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The field's decimal value truncated to 32 bits, as the C library's conversion does.
 long Kilobytes(LPCSTR text) {
   const double value = std::trunc(DecimalValue(text));

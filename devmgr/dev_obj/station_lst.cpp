@@ -8,7 +8,11 @@ IMPLEMENT_DYNAMIC(CStationLst, CLst)
 
 CStationLst::CStationLst(const char* lpszKey) : m_strKey(lpszKey) { Load(); }
 
-CStationLst::~CStationLst() { FLUSH(); }
+CStationLst::CStationLst(const char* lpszKey, ReadOnlyTag) : m_strKey(lpszKey), m_bReadOnly(true) { Load(); }
+
+CStationLst::~CStationLst() {
+  if (!m_bReadOnly) FLUSH();
+}
 
 void CStationLst::FLUSH() {
   CLEAR();

@@ -19,7 +19,10 @@ class ORV_API CStationLst : public CLst {
 public:
   // Stores the key and loads the list from it.
   explicit CStationLst(const char* lpszKey);
-  // Removes the stored entries, stores the list, deletes the stations.
+  // Loads the list from the key for reading only: released, it is not stored back.
+  enum ReadOnlyTag { kReadOnly };
+  CStationLst(const char* lpszKey, ReadOnlyTag);
+  // Removes the stored entries, stores the list (unless read only), deletes the stations.
   ~CStationLst() override;
 
   // Removes the stored entries and stores the list.
@@ -50,4 +53,5 @@ private:
 
   CString m_strKey;
   WORD m_nSourceNumber = 0;
+  bool m_bReadOnly = false;
 };

@@ -363,3 +363,15 @@ TEST_F(StationListTest, TheStoredCurrentPositionNamesAStoredEntryNotAPositionOfT
 }
 
 }  // namespace
+
+TEST_F(StationListTest, AReadOnlyListIsNeverStoredBack) {
+  StoreStations(kTv, {NewTvStation(1, "one"), NewTvStation(2, "two")}, {"one", "two"});
+  WriteText(Entry(kTv, 1, "name"), "Zwei");
+  {
+    CStationLst list(kTv.c_str(), CStationLst::kReadOnly);
+    ASSERT_EQ(list.GetSize(), 2);
+    list.DELETEITEM(list.GETKEY(0));
+  }
+  EXPECT_EQ(ReadText(Entry(kTv, 0, "name")), "one");
+  EXPECT_EQ(ReadText(Entry(kTv, 1, "name")), "Zwei");
+}

@@ -206,6 +206,30 @@ void AddFolder(const std::string& dos) {
   if (!Exists(dos)) _mkdir(dos.c_str());
 }
 
+// The fax phone book of the office suite with the parties of the simulated line: a header of 865
+// bytes, then records of 985 bytes (status, name from byte 1, number from byte 65), one of them
+// deleted, so that the Phone page of the configuration has something to import.
+std::string DemoPhoneBook() {
+  constexpr std::size_t kHeader = 865, kRecord = 985, kNumberAt = 65;
+  const struct {
+    char status;
+    const char* name;
+    const char* number;
+  } records[] = {{' ', "Anna", "+49 (30) 5550123"},
+                 {'*', "Old office", "+49 (30) 5550100"},
+                 {' ', "Weather line", "+49 (89) 5550199"},
+                 {' ', "Busy friend", "+49 (30) 5550177"}};
+  std::string book(kHeader, '\0');
+  for (const auto& r : records) {
+    std::string record(kRecord, '\0');
+    record[0] = r.status;
+    record.replace(1, std::strlen(r.name), r.name);
+    record.replace(kNumberAt, std::strlen(r.number), r.number);
+    book += record;
+  }
+  return book;
+}
+
 using ReadProc = CONFIGREADITEMPROC;
 using WriteProc = CONFIGWRITEITEMPROC;
 
@@ -296,6 +320,8 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\WINDOWS\\TELEPHON.INI",
           "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
           "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
+  const std::string phoneBook = DemoPhoneBook();
+  AddFile("C:\\ZPF40\\FAX\\DEFAULT.DPB", phoneBook.data(), phoneBook.size());
   AddFile("C:\\WINDOWS\\SYSTEM.INI",
           "[boot]\r\nshell=ORVSHELL.EXE\r\ndisplay.drv=SCREEN.DRV\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n\r\n"
           "[386Enh]\r\n");
