@@ -53,7 +53,7 @@ void CShowFileDlg::LoadText() {
       if (text != nullptr) {
         // Never more than the capped length, however much larger the allocator made the block.
         const UINT read = ::_lread(file, text, static_cast<UINT>(length));
-        text[read == HFILE_ERROR ? 0 : read] = '\0';
+        text[read == static_cast<UINT>(HFILE_ERROR) ? 0 : read] = '\0';
         ::SetWindowText(edit, text);
       }
       ::GlobalUnlock(block);
