@@ -94,6 +94,8 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"phone", "phone", "QXTAPI.DRV", 0},
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
+  {"cd_audio", "cd_audio", "QXACD.DRV", 0},
+  {"enumfile", "enumfile", "QXENUM.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, or a WORD where `word` is set.
@@ -119,6 +121,24 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\routing\\1A\\audio\\id", 0x8005},
   {"sound", "\\hardware\\routing\\1A\\audio\\ch", 3, true},
   {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
+  // The audio CD's fast search: a second's snippet every 5 seconds of the disc.
+  {"cd_audio", "\\hardware\\devices\\cd_audio\\seekplay", 10, true},
+  {"cd_audio", "\\hardware\\devices\\cd_audio\\seekskip", 50, true},
+};
+
+// String items a driver reads, written with its device key: the file enumerator's types of the
+// extensions it lists.
+struct DeviceText {
+  const char* key;
+  const char* path;
+  const char* value;
+};
+constexpr DeviceText kDeviceTexts[] = {
+  {"enumfile", "\\hardware\\devices\\enumfile\\wav", "wave"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\avi", "cd_video"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\mpg", "cd_video"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\bmp", "cd_photo"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\pcd", "cd_photo"},
 };
 
 bool Exists(const std::string& dos) {
@@ -219,6 +239,9 @@ int AddStoreItems() {
         AddWord(read, write, item.path, item.value);
       }
     }
+    for (const DeviceText& item : kDeviceTexts) {
+      if (std::strcmp(item.key, device.key) == 0) AddString(read, write, item.path, item.value);
+    }
   }
   flush();
   FreeLibrary(config);
@@ -232,6 +255,8 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
           "[Locations]\r\nCurrentLocation=1,1\r\nLocations=1,2\r\n"
           "Location1=1,\"Berlin\",\"\",\"\",\"30\",49,0,0,1,\"\",0,\"\"\r\n");
   AddFile("C:\\WINDOWS\\SYSTEM.INI", "[boot]\r\nshell=ORVSHELL.EXE\r\n\r\n[386Enh]\r\n");
+  // The session's own CD audio device.
+  AddIniEntry(IniEntry{"mci", "cdaudio", "mcicda.drv"}, "SYSTEM.INI");
   AddFolder("C:\\ORV\\DEMO");
   AddFile("C:\\ORV\\DEMO\\HARDWARE.INI", kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);
