@@ -11,53 +11,12 @@
 #include "platform/dos/cdrom.h"
 #include "platform/kernel/module.h"
 #include "platform/mmsystem/mci.h"
+#include "platform/mmsystem/tests/tracks_drive.h"
 
 namespace orv::gcdtest {
 namespace {
 
 using orv::testkit::HasLine;
-
-// A drive whose disc has only a table of contents: audio tracks of the given lengths in frames.
-class TocDrive : public orv::dos::CdRomDrive {
-public:
-  explicit TocDrive(std::vector<DWORD> lengths) {
-    DWORD at = 0;
-    for (DWORD length : lengths) {
-      starts_.push_back(at);
-      at += length;
-    }
-    end_ = at;
-  }
-  WORD Status(DWORD& bits) override {
-    bits = orv::dos::kCdStatusCookedAndRaw | orv::dos::kCdStatusRedBook;
-    return 0;
-  }
-  WORD VolumeSize(DWORD& sectors) override {
-    sectors = end_;
-    return 0;
-  }
-  WORD DiscInfo(BYTE& first, BYTE& last, DWORD& lead_out) override {
-    first = 1;
-    last = static_cast<BYTE>(starts_.size());
-    lead_out = end_;
-    return 0;
-  }
-  WORD TrackInfo(BYTE number, orv::dos::CdTrack& track) override {
-    if (number < 1 || number > starts_.size()) return orv::dos::kCdErrorSectorNotFound;
-    track.start = starts_[number - 1];
-    track.control = 0;
-    return 0;
-  }
-  WORD ReadSector(DWORD, bool, BYTE*) override { return orv::dos::kCdErrorSectorNotFound; }
-  WORD Eject() override { return 0; }
-  WORD CloseTray() override { return 0; }
-
-private:
-  std::vector<DWORD> starts_;
-  DWORD end_ = 0;
-};
-
-constexpr DWORD kFramesPerSecond = 75;
 
 class QxAcdTest : public GcdTest {
 protected:
@@ -87,9 +46,7 @@ protected:
   }
   // The audio device alone over a drive of tracks with the given lengths in seconds.
   CDevAudioCD& OpenedOver(const std::vector<DWORD>& seconds) {
-    std::vector<DWORD> frames;
-    for (DWORD length : seconds) frames.push_back(length * kFramesPerSecond);
-    orv::dos::AddCdRomDrive('E', std::make_shared<TocDrive>(frames));
+    orv::dos::AddCdRomDrive('E', std::make_shared<orv::mm::testing::TracksDrive>(seconds));
     WriteDeviceKey("cd_audio", "cd_audio", "QXACD.DRV");
     CreateManager();
     CDevAudioCD& audio = Filed<CDevAudioCD>("cd_audio");
@@ -333,7 +290,7 @@ TEST_F(QxAcdTest, SilentSearchSeeksEveryNineHundredMilliseconds) {
 }
 
 TEST_F(QxAcdTest, ABusyMciDeviceFailsTheOpenWithItsLogEntry) {
-  orv::dos::AddCdRomDrive('E', std::make_shared<TocDrive>(std::vector<DWORD>{150}));
+  orv::dos::AddCdRomDrive('E', std::make_shared<orv::mm::testing::TracksDrive>(std::vector<DWORD>{2}));
   MCI_OPEN_PARMS open{};
   open.lpstrDeviceType = "cdaudio";
   ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
