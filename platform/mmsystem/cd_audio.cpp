@@ -2,7 +2,8 @@
 // played on the session clock. Positions are in minutes-seconds-frames (disc addresses, the first
 // track at 00:02:00), tracks-minutes-seconds-frames, or milliseconds from the first track's start.
 // Lengths in the track format are given as minutes-seconds-frames. One device may be open alone,
-// or any number shareable.
+// or any number shareable. While it plays, the tracks' samples go into the session's sound engine,
+// read from the drive a few seconds ahead of the play.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/mmsystem/due_call.h"
 #include "platform/mmsystem/mci.h"
+#include "platform/mmsystem/sound_engine.h"
 
 namespace orv::mm {
 
@@ -19,6 +21,9 @@ namespace {
 enum class Mode { Stopped, Playing, Paused };
 
 constexpr DWORD kFramesPerSecond = 75;
+constexpr DWORD kAheadBlocks = 4 * kFramesPerSecond;  // how far the samples are read ahead
+constexpr DWORD kFeedPeriod = 1000;
+const PcmFormat kCdFormat{2, 44100, 16};
 
 struct Shares {
   int open = 0;
@@ -55,13 +60,64 @@ struct CdAudioState {
   DWORD startTick = 0;   // the session time the play (re)started at
   bool notifying = false;
   DueCallId endCall = 0;
+  StreamId sound = 0;  // the play's samples, while it has any
+  DWORD fed = 0;       // the next block whose samples the sound lacks
+  DueCallId feedCall = 0;
 };
+
+// The raw samples of blocks [from, to) of the drive; a sector that cannot be read is silence.
+std::vector<BYTE> Samples(dos::CdRomDrive& drive, DWORD from, DWORD to) {
+  std::vector<BYTE> data(std::size_t{to - from} * dos::kRawSector);
+  for (DWORD block = from; block < to; ++block) {
+    BYTE* sector = data.data() + std::size_t{block - from} * dos::kRawSector;
+    if (drive.ReadSector(block, true, sector) != 0) std::fill(sector, sector + dos::kRawSector, BYTE{0});
+  }
+  return data;
+}
+
+// Tops the play's sound up to a few seconds ahead of its position, and again a second on.
+void Feed(const std::shared_ptr<CdAudioState>& state) {
+  CancelDueCall(state->feedCall);
+  state->feedCall = 0;
+  if (state->sound == 0) return;
+  const DWORD elapsed = GetTickCount() - state->startTick;
+  const DWORD at = state->block + static_cast<DWORD>(std::uint64_t{elapsed} * kFramesPerSecond / 1000);
+  const DWORD want = std::min(state->end, at + kAheadBlocks);
+  if (want > state->fed) {
+    std::vector<BYTE> more = Samples(*state->drive, state->fed, want);
+    SoundEngine::Get().AppendData(state->sound, more.data(), more.size());
+    state->fed = want;
+  }
+  if (state->fed >= state->end) return;
+  std::weak_ptr<CdAudioState> weak = state;
+  state->feedCall = CallWhenDue(kFeedPeriod, [weak] {
+    if (auto alive = weak.lock()) Feed(alive);
+  });
+}
+
+void Silence(CdAudioState& state) {
+  CancelDueCall(state.feedCall);
+  state.feedCall = 0;
+  if (state.sound != 0) SoundEngine::Get().Destroy(state.sound);
+  state.sound = 0;
+}
+
+// The sound of a play from `block`: the first seconds now, the rest as it goes.
+void Sound(const std::shared_ptr<CdAudioState>& state) {
+  Silence(*state);
+  const DWORD first = std::min(state->end, state->block + kAheadBlocks);
+  state->sound = SoundEngine::Get().CreateStream(kCdFormat, Samples(*state->drive, state->block, first));
+  state->fed = first;
+  SoundEngine::Get().Start(state->sound, 0);
+  Feed(state);
+}
 
 class CdAudio : public MciDevice {
 public:
   explicit CdAudio(std::shared_ptr<CdAudioState> state) : state_(std::move(state)) {}
   ~CdAudio() override {
     Cancel();
+    Silence(*state_);
     if (--g_shares.open == 0) g_shares.exclusive = false;
   }
 
@@ -191,6 +247,7 @@ private:
     }
     state->mode = Mode::Stopped;
     state->block = state->end;
+    Silence(*state);
     if (state->notifying) {
       state->notifying = false;
       FinishMciNotify(state->id, MCI_NOTIFY_SUCCESSFUL);
@@ -212,6 +269,7 @@ private:
     state_->end = to;
     state_->startTick = GetTickCount();
     state_->mode = Mode::Playing;
+    Sound(state_);
     return Run(id, flags);
   }
 
@@ -232,6 +290,13 @@ private:
       state_->block = Current();
       Cancel();
     }
+    if (mode == Mode::Paused && state_->sound != 0) {
+      SoundEngine::Get().Pause(state_->sound);
+      CancelDueCall(state_->feedCall);
+      state_->feedCall = 0;
+    } else {
+      Silence(*state_);
+    }
     if (state_->mode != Mode::Stopped || mode == Mode::Stopped) state_->mode = mode;
     EndNotification(MCI_NOTIFY_ABORTED);
     return 0;
@@ -241,6 +306,10 @@ private:
     if (state_->mode != Mode::Paused) return 0;
     state_->startTick = GetTickCount();
     state_->mode = Mode::Playing;
+    if (state_->sound != 0) {
+      SoundEngine::Get().Resume(state_->sound);
+      Feed(state_);
+    }
     return Run(id, flags);
   }
 

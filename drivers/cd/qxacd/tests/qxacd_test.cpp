@@ -11,6 +11,8 @@
 #include "platform/dos/cdrom.h"
 #include "platform/kernel/module.h"
 #include "platform/mmsystem/mci.h"
+#include "platform/mmsystem/sound_engine.h"
+#include "platform/mmsystem/tests/wave_fixture.h"
 #include "platform/mmsystem/tests/tracks_drive.h"
 
 namespace orv::gcdtest {
@@ -302,6 +304,36 @@ TEST_F(QxAcdTest, ABusyMciDeviceFailsTheOpenWithItsLogEntry) {
   mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0);
   // Once the other one has gone, it opens.
   EXPECT_EQ(audio.Open(&module_), QX_OK);
+}
+
+// The disc is heard: the recorder holds track 2's samples from the moment play starts, nothing
+// while paused, and the rest of the track after the resume.
+TEST_F(QxAcdTest, TheRecorderHoldsTheTracksSamplesAndNothingWhilePaused) {
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 44100});
+  InstallDrive({AudioDisc("AUDIO", 3, 3)}, "AUDIO.CUE");
+  CDevAudioCD& audio = OpenedAudio();
+  ASSERT_EQ(PlayTrack(audio, 2), QX_OK);
+  Advance(1000);
+  ASSERT_EQ(Escape(audio, QX_ESC_PAUSE), QX_OK);
+  Advance(1000);
+  ASSERT_EQ(Escape(audio, QX_ESC_RESUME), QX_OK);
+  Advance(500);
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({});
+  const std::vector<std::int16_t> mix = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  const std::vector<BYTE> tune = orv::cddrive::Tune(3, 1);
+  auto sample = [&](std::size_t frame) {
+    return static_cast<std::int16_t>(tune[frame * 4] | (tune[frame * 4 + 1] << 8));
+  };
+  // The engine opened with the play's sound and recorded until it shut down 2.5 s later.
+  ASSERT_GE(mix.size(), std::size_t{110250} * 2);
+  const std::size_t first = mix.size() / 2 - 110250;
+  for (std::size_t i = 0; i < 44100; ++i) ASSERT_EQ(mix[(first + i) * 2], sample(i)) << "played " << i;
+  for (std::size_t i = 44100; i < 88200; ++i) ASSERT_EQ(mix[(first + i) * 2], 0) << "paused " << i;
+  for (std::size_t i = 0; i < 22050; ++i) {
+    ASSERT_EQ(mix[(first + 88200 + i) * 2], sample(44100 + i)) << "resumed " << i;
+  }
 }
 
 }  // namespace
