@@ -129,6 +129,8 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
+  {"cd_audio", "cd_audio", "QXACD.DRV", 0},
+  {"enumfile", "enumfile", "QXENUM.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, a WORD where `word` is set, or
@@ -175,6 +177,15 @@ constexpr DeviceItem kDeviceItems[] = {
   {"sound", "\\hardware\\devices\\phone\\recording\\duration", 200, true},
   {"sound", "\\hardware\\devices\\phone\\recording\\audiolevel", 0x99999999},
   {"sound", "\\hardware\\recording\\minfree", 0x100000},
+  // The audio CD's fast search: a second's snippet every 5 seconds of the disc.
+  {"cd_audio", "\\hardware\\devices\\cd_audio\\seekplay", 10, true},
+  {"cd_audio", "\\hardware\\devices\\cd_audio\\seekskip", 50, true},
+  // The file enumerator's types of the extensions it lists.
+  {"enumfile", "\\hardware\\devices\\enumfile\\wav", 0, false, nullptr, "wave"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\avi", 0, false, nullptr, "cd_video"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\mpg", 0, false, nullptr, "cd_video"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\bmp", 0, false, nullptr, "cd_photo"},
+  {"enumfile", "\\hardware\\devices\\enumfile\\pcd", 0, false, nullptr, "cd_photo"},
 };
 
 
@@ -326,6 +337,8 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
           "[boot]\r\nshell=ORVSHELL.EXE\r\ndisplay.drv=SCREEN.DRV\r\nSCRNSAVE.EXE=C:\\ORV\\SOMNOLA.SCR\r\n\r\n"
           "[386Enh]\r\n");
   AddFile("C:\\WINDOWS\\SOMNOLA.INI", kSomnolaIniTemplate);
+  // The session's own CD audio device.
+  AddIniEntry(IniEntry{"mci", "cdaudio", "mcicda.drv"}, "SYSTEM.INI");
   AddFolder("C:\\ORV\\DEMO");
   AddFile(kHardwareIni, kHardwareTemplate);
   AddFile("C:\\ORV\\DEMO\\WORLD.INI", kWorldTemplate);

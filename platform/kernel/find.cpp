@@ -43,6 +43,12 @@ std::optional<find_t> Describe(const std::filesystem::path& host, const std::str
   struct stat info;
   if (::stat(host.c_str(), &info) != 0) return std::nullopt;  // a dangling link, say
   unsigned attributes = _A_NORMAL;
+  struct stat link;
+  // A link to a folder is no DOS subdirectory: a tree walk could follow it round for ever.
+  if (S_ISDIR(info.st_mode) && name != "." && name != ".." && ::lstat(host.c_str(), &link) == 0 &&
+      S_ISLNK(link.st_mode)) {
+    return std::nullopt;
+  }
   if (S_ISDIR(info.st_mode)) {
     attributes |= _A_SUBDIR;
   } else if (!S_ISREG(info.st_mode)) {

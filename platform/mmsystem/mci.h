@@ -149,6 +149,21 @@ inline constexpr DWORD MCI_FORMAT_BYTES = 8;
 inline constexpr DWORD MCI_FORMAT_SAMPLES = 9;
 inline constexpr DWORD MCI_FORMAT_TMSF = 10;
 
+// Packed positions of the CD audio device's time formats.
+constexpr BYTE MCI_MSF_MINUTE(DWORD msf) { return static_cast<BYTE>(msf); }
+constexpr BYTE MCI_MSF_SECOND(DWORD msf) { return static_cast<BYTE>(msf >> 8); }
+constexpr BYTE MCI_MSF_FRAME(DWORD msf) { return static_cast<BYTE>(msf >> 16); }
+constexpr DWORD MCI_MAKE_MSF(BYTE m, BYTE s, BYTE f) { return m | (DWORD{s} << 8) | (DWORD{f} << 16); }
+constexpr BYTE MCI_TMSF_TRACK(DWORD tmsf) { return static_cast<BYTE>(tmsf); }
+constexpr BYTE MCI_TMSF_MINUTE(DWORD tmsf) { return static_cast<BYTE>(tmsf >> 8); }
+constexpr BYTE MCI_TMSF_SECOND(DWORD tmsf) { return static_cast<BYTE>(tmsf >> 16); }
+constexpr BYTE MCI_TMSF_FRAME(DWORD tmsf) { return static_cast<BYTE>(tmsf >> 24); }
+constexpr DWORD MCI_MAKE_TMSF(BYTE t, BYTE m, BYTE s, BYTE f) {
+  return t | (DWORD{m} << 8) | (DWORD{s} << 16) | (DWORD{f} << 24);
+}
+inline constexpr DWORD MCI_SEEK_TO_START = 0x00000100;
+inline constexpr DWORD MCI_SEEK_TO_END = 0x00000200;
+
 // Device types (MCI_GETDEVCAPS_DEVICE_TYPE, MCI_OPEN_TYPE_ID).
 inline constexpr UINT MCI_DEVTYPE_VCR = 513;
 inline constexpr UINT MCI_DEVTYPE_VIDEODISC = 514;

@@ -35,10 +35,6 @@ struct Recording {
   bool failed = false;
 };
 
-// MCI_SEEK's flags.
-constexpr DWORD kSeekToStart = 0x00000100;
-constexpr DWORD kSeekToEnd = 0x00000200;
-
 struct WaveAudioState {
   MCIDEVICEID id = 0;
   PcmFormat format;
@@ -259,12 +255,12 @@ private:
 
   MCIERROR Seek(DWORD flags, const MCI_SEEK_PARMS* parms) {
     std::uint64_t to = 0;
-    if ((flags & kSeekToEnd) != 0) {
+    if ((flags & MCI_SEEK_TO_END) != 0) {
       to = state_->frames;
     } else if ((flags & MCI_TO) != 0) {
       if (parms == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
       if (!ToFrames(parms->dwTo, &to)) return MCIERR_OUTOFRANGE;
-    } else if ((flags & kSeekToStart) == 0) {
+    } else if ((flags & MCI_SEEK_TO_START) == 0) {
       return MCIERR_MISSING_PARAMETER;
     }
     Halt(Mode::Stopped);

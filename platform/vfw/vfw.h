@@ -243,8 +243,6 @@ inline void MCIWndDestroy(HWND w) { SendMessage(w, WM_CLOSE, 0, 0); }
 // (MCI_DEVTYPE_DIGITAL_VIDEO). It plays a file's first video stream into the window that
 // MCI_WINDOW (or MCI_DGV_OPEN_PARENT) gives, on the session clock, in milliseconds or frames; it
 // has no sound. Seeking: MCI_SEEK_TO_START, MCI_SEEK_TO_END or MCI_TO.
-inline constexpr DWORD MCI_SEEK_TO_START = 0x00000100;
-inline constexpr DWORD MCI_SEEK_TO_END = 0x00000200;
 inline constexpr DWORD MCI_DGV_OPEN_PARENT = 0x00020000;
 
 // MCI_WINDOW, MCI_PUT and MCI_WHERE of a digital video device.
