@@ -11,7 +11,18 @@ namespace orv {
 
 namespace {
 Session* g_session = nullptr;
+
+// Runs the hooks registered so far. A hook may register more (code it calls sets itself up
+// again); those belong to the ending session and are not run, and no hook is called from a
+// vector that has moved.
+void RunHooks(std::vector<std::function<void()>>& hooks) {
+  const std::size_t count = hooks.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::function<void()> hook = hooks[i];
+    hook();
+  }
 }
+}  // namespace
 
 Session::Session(const SessionOptions& options)
     : options_(options),
@@ -58,9 +69,9 @@ void Session::End() {
     std::fprintf(stderr, "orvanta: tasks did not end when the session ended\n");
     std::abort();
   }
-  for (auto& hook : session.tasks_ended_hooks_) hook();
+  RunHooks(session.tasks_ended_hooks_);
   session.modules_->UnloadAll();
-  for (auto& hook : session.end_hooks_) hook();
+  RunHooks(session.end_hooks_);
   delete g_session;
   g_session = nullptr;
 }
