@@ -17,7 +17,7 @@ using orv::teletext::PageHeader;
 using orv::teletext::WithOddParity;
 
 TEST(PacketCodecTest, HammingWordsWithNoneOneAndTwoWrongBits) {
-  // The code words of the teletext specification's table.
+  // The sixteen Hamming 8/4 code words, in the order of the nibble each carries.
   const BYTE words[16] = {0x15, 0x02, 0x49, 0x5E, 0x64, 0x73, 0x38, 0x2F,
                           0xD0, 0xC7, 0x8C, 0x9B, 0xA1, 0xB6, 0xFD, 0xEA};
   for (BYTE nibble = 0; nibble < 16; ++nibble) {
