@@ -51,22 +51,12 @@ WORD ReadSetting(const char* key, WORD type, T& value) {
 }
 
 void FillDescriptor(QXDESC* desc, WORD unit, DWORD hardware_id) {
-  desc->nSize = sizeof(QXDESC);
-  desc->nExtraSize = 0;
-  desc->dwHardwareID = hardware_id;
-  desc->wDevClass = QXDEV_REMOTE;
-  desc->wVersion = kVersion;
-  lstrcpyn(desc->szDevName, "vexa remote control device driver", sizeof desc->szDevName);
-  lstrcpyn(desc->szManufactur, "Vexa", sizeof desc->szManufactur);
-  desc->wUnit = unit;
-  desc->nDevSize = sizeof(QXDEVICE);
-  QxLayOutFunctionTable(desc, kFunctionCount);
-  desc->lpFunctionIds[0] = QX_FN_OPEN;
-  desc->lpFunctions[0] = QxProc(DEVOPEN);
-  desc->lpFunctionIds[1] = QX_FN_CLOSE;
-  desc->lpFunctions[1] = QxProc(DEVCLOSE);
-  desc->lpFunctionIds[2] = QX_FN_ESCAPE;
-  desc->lpFunctions[2] = QxProc(DEVESCAPE);
+  static constexpr WORD kIds[kFunctionCount] = {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE};
+  const QXPROC procedures[kFunctionCount] = {QxProc(DEVOPEN), QxProc(DEVCLOSE), QxProc(DEVESCAPE)};
+  QxFillDescriptor(desc,
+                   {hardware_id, QXDEV_REMOTE, kVersion, "vexa remote control device driver", "Vexa",
+                    sizeof(QXDEVICE), kFunctionCount, kIds, procedures, kFunctionCount},
+                   unit);
 }
 
 WORD WINAPI QXENABLE(const char* name, WORD unit, QXDESC* desc) {

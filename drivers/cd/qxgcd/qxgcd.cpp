@@ -42,23 +42,13 @@ void ReadTalk() {
 }
 
 void FillDescriptor(QXDESC* desc, WORD unit, DWORD hardware_id) {
-  desc->nSize = sizeof(QXDESC);
-  desc->dwHardwareID = hardware_id;
-  desc->wDevClass = QXDEV_CD_GENERIC;
-  desc->wVersion = kVersion;
-  lstrcpyn(desc->szDevName, "Generic CD device driver", sizeof desc->szDevName);
-  lstrcpyn(desc->szManufactur, "Vexa", sizeof desc->szManufactur);
-  desc->wUnit = unit;
-  desc->nDevSize = sizeof(QXDEVICE);
-  QxLayOutFunctionTable(desc, kFunctionCount);
-  desc->lpFunctionIds[0] = QX_FN_OPEN;
-  desc->lpFunctions[0] = QxProc(GCDOPEN);
-  desc->lpFunctionIds[1] = QX_FN_CLOSE;
-  desc->lpFunctions[1] = QxProc(GCDCLOSE);
-  desc->lpFunctionIds[2] = QX_FN_ESCAPE;
-  desc->lpFunctions[2] = QxProc(GCDESCAPE);
-  desc->lpFunctionIds[3] = QX_FN_VOLINFO;
-  desc->lpFunctions[3] = QxProc(GCDDEVVOLINFO);
+  static constexpr WORD kIds[kFunctionCount] = {QX_FN_OPEN, QX_FN_CLOSE, QX_FN_ESCAPE, QX_FN_VOLINFO};
+  const QXPROC procedures[kFunctionCount] = {QxProc(GCDOPEN), QxProc(GCDCLOSE), QxProc(GCDESCAPE),
+                                             QxProc(GCDDEVVOLINFO)};
+  QxFillDescriptor(desc,
+                   {hardware_id, QXDEV_CD_GENERIC, kVersion, "Generic CD device driver", "Vexa", sizeof(QXDEVICE),
+                    kFunctionCount, kIds, procedures, kFunctionCount},
+                   unit);
 }
 
 WORD WINAPI GCDENABLE(const char* name, WORD unit, QXDESC* desc) {

@@ -68,26 +68,17 @@ void WarnOverlay95() {
 
 void FillDescriptor(QXDESC* desc, WORD unit) {
   std::memset(desc, 0, QxDescriptorSize(kFunctionCount));
-  desc->nSize = sizeof(QXDESC);
-  desc->dwHardwareID = State().hardware;
-  desc->wDevClass = kDevClassTv;
-  desc->wVersion = kVersion;
-  lstrcpyn(desc->szDevName, "vexa TV device driver", sizeof desc->szDevName);
-  lstrcpyn(desc->szManufactur, "vexa", sizeof desc->szManufactur);
-  desc->wUnit = unit;
-  desc->nDevSize = sizeof(QXDEVICE);
-  QxLayOutFunctionTable(desc, kFunctionCount);
-  const WORD ids[kFunctionCount] = {QX_FN_OPEN,     QX_FN_CLOSE,       QX_FN_ESCAPE,
-                                    QX_FN_TUNE,     QX_FN_SCANFIRST,   QX_FN_SCANNEXT,
-                                    QX_FN_SETVIDEORECT, QX_FN_QUERYVIDEOPARMS, QX_FN_RECORD};
+  static constexpr WORD kIds[kFunctionCount] = {QX_FN_OPEN,     QX_FN_CLOSE,       QX_FN_ESCAPE,
+                                                 QX_FN_TUNE,     QX_FN_SCANFIRST,   QX_FN_SCANNEXT,
+                                                 QX_FN_SETVIDEORECT, QX_FN_QUERYVIDEOPARMS, QX_FN_RECORD};
   const QXPROC procs[kFunctionCount] = {
       QxProc(DEVOPEN),     QxProc(DEVCLOSE),        QxProc(DEVESCAPE),
       QxProc(DEVTUNE),     QxProc(DEVSCANFIRST),    QxProc(DEVSCANNEXT),
       QxProc(DEVSETVIDEORECT), QxProc(DEVQUERYVIDEOPARMS), QxProc(DEVRECORD)};
-  for (WORD i = 0; i < kFunctionCount; ++i) {
-    desc->lpFunctionIds[i] = ids[i];
-    desc->lpFunctions[i] = procs[i];
-  }
+  QxFillDescriptor(desc,
+                   {State().hardware, kDevClassTv, kVersion, "vexa TV device driver", "vexa", sizeof(QXDEVICE),
+                    kFunctionCount, kIds, procs, kFunctionCount},
+                   unit);
 }
 
 void LoadDemoLibrary() {
