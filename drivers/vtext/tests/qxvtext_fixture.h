@@ -58,20 +58,8 @@ protected:
 
   // Tunes the board to world channel `number` (1-6) and lets a second of fields arrive.
   void Tune(int number) {
-    const std::vector<orv::world::TvChannel> channels = orv::outside::TheOverlayBoard().channels();
-    ASSERT_LE(static_cast<std::size_t>(number), channels.size());
-    if (overlay_ == 0) {
-      MCI_OVLY_OPEN_PARMS open{};
-      open.lpstrDeviceType = "Overlay";
-      ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
-      overlay_ = open.wDeviceID;
-    }
-    const DWORD frequency = channels[static_cast<std::size_t>(number - 1)].frequency;
-    MCI_OVLY_TUNER_PARMS tuner{};
-    tuner.dwMHz = frequency / 1000000;
-    tuner.dwKHz = frequency % 1000000 / 1000;
-    tuner.dwHz = frequency % 1000;
-    ASSERT_EQ(mciSendCommand(overlay_, MCI_OVLY_TUNER, 0xE0002, reinterpret_cast<DWORD_PTR>(&tuner)), 0u);
+    TuneOverlayBoard(overlay_, number);
+    if (::testing::Test::HasFatalFailure()) return;
     Advance(1000);
   }
   DWORD Frequency(int number) {

@@ -35,6 +35,25 @@ inline std::string WorldTemplate(const char* name) {
   return text.str();
 }
 
+// Tunes the simulated board to the world's channel `number` (from 1), opening its "Overlay"
+// device into `overlay` on first use.
+inline void TuneOverlayBoard(MCIDEVICEID& overlay, int number) {
+  const std::vector<orv::world::TvChannel> channels = orv::outside::TheOverlayBoard().channels();
+  ASSERT_LE(static_cast<std::size_t>(number), channels.size());
+  if (overlay == 0) {
+    MCI_OVLY_OPEN_PARMS open{};
+    open.lpstrDeviceType = "Overlay";
+    ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
+    overlay = open.wDeviceID;
+  }
+  const DWORD frequency = channels[static_cast<std::size_t>(number - 1)].frequency;
+  MCI_OVLY_TUNER_PARMS tuner{};
+  tuner.dwMHz = frequency / 1000000;
+  tuner.dwKHz = frequency % 1000000 / 1000;
+  tuner.dwHz = frequency % 1000;
+  ASSERT_EQ(mciSendCommand(overlay, MCI_OVLY_TUNER, 0xE0002, reinterpret_cast<DWORD_PTR>(&tuner)), 0u);
+}
+
 class VexattiTest : public orv::testing::HeadlessSessionTest {
 public:
   struct Notification {
@@ -97,20 +116,8 @@ protected:
 
   // Tunes the board to world channel `number` (1-6) and lets a second of fields arrive.
   void Tune(int number) {
-    const std::vector<orv::world::TvChannel> channels = orv::outside::TheOverlayBoard().channels();
-    ASSERT_LE(static_cast<std::size_t>(number), channels.size());
-    if (overlay_ == 0) {
-      MCI_OVLY_OPEN_PARMS open{};
-      open.lpstrDeviceType = "Overlay";
-      ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
-      overlay_ = open.wDeviceID;
-    }
-    const DWORD frequency = channels[static_cast<std::size_t>(number - 1)].frequency;
-    MCI_OVLY_TUNER_PARMS tuner{};
-    tuner.dwMHz = frequency / 1000000;
-    tuner.dwKHz = frequency % 1000000 / 1000;
-    tuner.dwHz = frequency % 1000;
-    ASSERT_EQ(mciSendCommand(overlay_, MCI_OVLY_TUNER, 0xE0002, reinterpret_cast<DWORD_PTR>(&tuner)), 0u);
+    TuneOverlayBoard(overlay_, number);
+    if (::testing::Test::HasFatalFailure()) return;
     Advance(1000);
   }
 
