@@ -32,12 +32,14 @@ void VxkControl::SetState(const VxkState& state) {
 
 void VxkControl::Log(VxkStream stream) {
   std::lock_guard lock(mutex_);
+  // A client that keeps polling the chip would otherwise grow the log without end.
+  if (streams_.size() == kLogLimit) streams_.pop_front();
   streams_.push_back(std::move(stream));
 }
 
 std::vector<VxkStream> VxkControl::Streams() const {
   std::lock_guard lock(mutex_);
-  return streams_;
+  return {streams_.begin(), streams_.end()};
 }
 
 std::vector<std::vector<BYTE>> VxkControl::Written() const {

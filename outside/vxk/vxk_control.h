@@ -2,6 +2,8 @@
 // streams it passed to the teletext chip, and entries made to fail.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -36,6 +38,7 @@ public:
   bool Failing(const std::string& entry) const;
   VxkState state() const;
   void SetState(const VxkState& state);
+  // Keeps the latest kLogLimit streams.
   void Log(VxkStream stream);
   std::vector<VxkStream> Streams() const;
   // Only what was written, each stream as its bytes.
@@ -45,11 +48,13 @@ public:
   void OnWrite(std::function<void()> hook);
   void RunWriteHook();
 
+  static constexpr std::size_t kLogLimit = 4096;
+
 private:
   mutable std::mutex mutex_;
   VxkState state_;
   std::set<std::string> failing_;
-  std::vector<VxkStream> streams_;
+  std::deque<VxkStream> streams_;
   std::function<void()> write_hook_;
 };
 

@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   orv::teletext::TeletextChip& chip = TheTeletextChip();
+  orv::outside::TheVxk().ClearStreams();
   // The first bytes: up to four pages to request, two bytes each, and a quantity.
   std::vector<WORD> requested;
   std::size_t at = 0;
