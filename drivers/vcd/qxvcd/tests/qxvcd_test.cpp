@@ -1,0 +1,550 @@
+// QXVCD.DRV loaded by name: enable and disable per board, the device's open and close, the
+// escapes that need no board, the order of play of track lists and the screen size check.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/orvcfg.h"
+#include "devmgr/qxdrv.h"
+#include "devmgr/qxrecords.h"
+#include "platform/kernel/module.h"
+#include "outside/mpegboard/mpeg_board.h"
+#include "platform/testing/headless_session.h"
+
+namespace {
+
+constexpr WORD kUnknownType = 99;  // a track the driver skips without opening anything
+
+std::vector<WORD>& States() {
+  static std::vector<WORD> states;
+  return states;
+}
+
+DWORD Notify(WORD code, QXEVENT*) {
+  if (code == QXEVNT_STATE) States().push_back(code);
+  return 0;
+}
+
+class QxVcdTest : public orv::testing::HeadlessSessionTest {
+protected:
+  void SetUp() override {
+    HeadlessSessionTest::SetUp();
+    home_.InstallModule("ORVCFG.DLL");
+    home_.InstallModule("QXLOG.DLL");
+    home_.InstallModule("QXVCD.DRV");
+    home_.WriteFile("WINDOWS\\ORVCFG.INI", "[Misc]\r\nCfgPath=C:\\ORV\\ORVCFG.DAT\r\nORVPath=C:\\ORV\r\n");
+    config_ = LoadLibrary("ORVCFG.DLL");
+    ASSERT_GE(config_.value(), 32);
+    write_ = reinterpret_cast<CONFIGWRITEITEMPROC>(GetProcAddress(config_, "CONFIGWRITEITEM"));
+    States().clear();
+  }
+  void TearDown() override {
+    if (opened_) QxClose(Desc(), &device_.device);
+    if (driver_.value() >= 32) {
+      if (enabled_) disable_(Desc());
+      FreeLibrary(driver_);
+    }
+    if (config_.value() >= 32) FreeLibrary(config_);
+    orv::outside::RemoveMpegBoard();
+    HeadlessSessionTest::TearDown();
+  }
+
+  void WriteId(DWORD id) { write_("\\hardware\\devices\\cd_video\\id", CONFIG_DWORD, &id, sizeof id); }
+  void Load() {
+    driver_ = LoadLibrary("QXVCD.DRV");
+    ASSERT_GE(driver_.value(), 32);
+    enable_ = reinterpret_cast<QXENABLEPROC>(GetProcAddress(driver_, MAKEINTRESOURCE(QX_ORDINAL_ENABLE)));
+    disable_ = reinterpret_cast<QXDISABLEPROC>(GetProcAddress(driver_, MAKEINTRESOURCE(QX_ORDINAL_DISABLE)));
+    query_ = reinterpret_cast<QXQUERYPROC>(GetProcAddress(driver_, MAKEINTRESOURCE(QX_ORDINAL_QUERY)));
+    ASSERT_NE(enable_, nullptr);
+    ASSERT_NE(disable_, nullptr);
+    ASSERT_NE(query_, nullptr);
+  }
+  QXDESC* Desc() { return reinterpret_cast<QXDESC*>(storage_.data()); }
+  WORD Enable(const char* name = "video") {
+    const WORD result = enable_(name, 3, Desc());
+    enabled_ = enabled_ || result == QX_OK;
+    return result;
+  }
+  // Enabled for the board and opened.
+  void Open(DWORD id) {
+    WriteId(id);
+    Load();
+    ASSERT_EQ(Enable(), QX_OK);
+    ASSERT_EQ(QxOpen(Desc(), &device_.device, &Notify), QX_OK);
+    opened_ = true;
+  }
+  WORD Escape(WORD code, void* in, void* out) { return QxEscape(Desc(), &device_.device, code, in, out); }
+
+  // A list of `count` tracks the driver steps through without a board.
+  QXTRCKLST* List(WORD count, WORD start, WORD flags) {
+    tracks_.assign(count, QXVIDEOTRACK{});
+    pointers_.clear();
+    for (auto& track : tracks_) {
+      track.nVideoType = kUnknownType;
+      pointers_.push_back(&track.track);
+    }
+    list_ = QXTRCKLST{sizeof(QXTRCKLST), flags, count, start, pointers_.data()};
+    return &list_;
+  }
+  // The track number escape 18 (or 19) moves to; 0 when play ended.
+  WORD Step(WORD code = 18) {
+    WORD out = 0xFFFF;
+    EXPECT_EQ(Escape(code, nullptr, &out), QX_OK);
+    return out;
+  }
+
+  HINSTANCE config_;
+  HINSTANCE driver_;
+  CONFIGWRITEITEMPROC write_ = nullptr;
+  QXENABLEPROC enable_ = nullptr;
+  QXDISABLEPROC disable_ = nullptr;
+  QXQUERYPROC query_ = nullptr;
+  std::vector<BYTE> storage_ = std::vector<BYTE>(QxDescriptorSize(16));
+  bool enabled_ = false;
+  bool opened_ = false;
+  QXVCDDEVICE device_{};
+  std::vector<QXVIDEOTRACK> tracks_;
+  std::vector<QXTRACK*> pointers_;
+  QXTRCKLST list_{};
+};
+
+TEST_F(QxVcdTest, SizeRequestServesOnlyLowerCaseVideo) {
+  Load();
+  EXPECT_EQ(enable_("video", 0, nullptr), QxDescriptorSize(10));
+  EXPECT_EQ(enable_("Video", 0, nullptr), sizeof(QXDESC));
+  char name[QX_NAME_BUFFER] = "video";
+  EXPECT_EQ(query_(name, 0), QX_OK);
+  EXPECT_EQ(query_(nullptr, 0), QX_ERROR_ILLEGALPARAM);
+}
+
+TEST_F(QxVcdTest, EnableFillsTheDescriptorForEveryKnownBoard) {
+  home_.InstallModule("AVWIN.DLL");
+  for (DWORD id : {26u, 538u, 1299u, 0xA004u, 0xA005u, 0xA006u, 0xA007u}) {
+    SCOPED_TRACE(id);
+    WriteId(id);
+    Load();
+    ASSERT_EQ(Enable(), QX_OK);
+    EXPECT_EQ(Desc()->dwHardwareID, id);
+    EXPECT_EQ(Desc()->wDevClass, QXDEV_CD_VIDEO);
+    EXPECT_EQ(Desc()->wVersion, 256);
+    EXPECT_STREQ(Desc()->szDevName, "vexa MPEG device driver");
+    EXPECT_EQ(Desc()->wUnit, 3);
+    EXPECT_EQ(Desc()->nDevSize, sizeof(QXVCDDEVICE));
+    ASSERT_EQ(Desc()->nFunctions, 10);
+    const std::vector<WORD> ids(Desc()->lpFunctionIds, Desc()->lpFunctionIds + 10);
+    EXPECT_EQ(ids, (std::vector<WORD>{0, 1, 2, 12, 9, 10, 7, 18, 19, 20}));
+    EXPECT_EQ(GetModuleHandle("AVWIN.DLL").value() != 0, id == 0xA004);
+    EXPECT_EQ(disable_(Desc()), QX_OK);
+    EXPECT_EQ(Desc()->nFunctions, 0);
+    EXPECT_FALSE(GetModuleHandle("AVWIN.DLL"));
+    enabled_ = false;
+    FreeLibrary(driver_);
+    driver_ = HINSTANCE();
+  }
+}
+
+TEST_F(QxVcdTest, UnknownBoardsAndOtherNamesGetTheUnknownDescriptor) {
+  struct Case {
+    const char* name;
+    std::optional<DWORD> id;
+  };
+  for (const Case& c : {Case{"video", std::nullopt}, Case{"video", 27}, Case{"video", 0x1001A},
+                        Case{"Video", 26}, Case{"audio", 0xA005}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.id.value_or(0)));
+    if (c.id) WriteId(*c.id);
+    Load();
+    Desc()->nFunctions = 7;
+    EXPECT_EQ(Enable(c.name), QX_ERROR_FAILED);
+    EXPECT_STREQ(Desc()->szDevName, "vexa UNKNOWN device driver");
+    EXPECT_EQ(Desc()->wDevClass, 0);
+    EXPECT_EQ(Desc()->dwHardwareID, 0u);
+    EXPECT_EQ(Desc()->nFunctions, 0);
+    EXPECT_EQ(Desc()->lpFunctions, nullptr);
+    FreeLibrary(driver_);
+    driver_ = HINSTANCE();
+  }
+}
+
+TEST_F(QxVcdTest, AnotherNameAfterAnEnableOfAKnownBoardStillFails) {
+  WriteId(26);
+  Load();
+  ASSERT_EQ(Enable(), QX_OK);
+  ASSERT_EQ(disable_(Desc()), QX_OK);
+  enabled_ = false;
+  EXPECT_EQ(Enable("Video"), QX_ERROR_FAILED);
+  EXPECT_EQ(Desc()->nFunctions, 0);
+}
+
+TEST_F(QxVcdTest, SecondEnableChangesNothing) {
+  WriteId(26);
+  Load();
+  ASSERT_EQ(Enable(), QX_OK);
+  WriteId(27);
+  std::vector<BYTE> other(QxDescriptorSize(16));
+  EXPECT_EQ(enable_("video", 0, reinterpret_cast<QXDESC*>(other.data())), QX_OK);
+  EXPECT_EQ(reinterpret_cast<QXDESC*>(other.data())->nFunctions, 0);
+  EXPECT_EQ(Desc()->dwHardwareID, 26u);
+}
+
+TEST_F(QxVcdTest, DisableOfAnotherClassOrNullStillDisablesAndFreesTheVendorLibrary) {
+  home_.InstallModule("AVWIN.DLL");
+  WriteId(0xA004);
+  Load();
+  ASSERT_EQ(Enable(), QX_OK);
+  ASSERT_TRUE(GetModuleHandle("AVWIN.DLL"));
+  EXPECT_EQ(disable_(nullptr), QX_ERROR_ILLEGALPARAM);
+  EXPECT_FALSE(GetModuleHandle("AVWIN.DLL"));
+  EXPECT_EQ(disable_(Desc()), QX_OK);  // already disabled
+  EXPECT_EQ(Desc()->nFunctions, 10);
+  enabled_ = false;
+
+  ASSERT_EQ(Enable(), QX_OK);
+  Desc()->wDevClass = QXDEV_CD_AUDIO;
+  EXPECT_EQ(disable_(Desc()), QX_OK);
+  EXPECT_EQ(Desc()->lpFunctionIds[0], QX_FN_OPEN);
+  EXPECT_EQ(Desc()->lpFunctionIds[9], QX_FN_MAKETRACK);
+  EXPECT_FALSE(GetModuleHandle("AVWIN.DLL"));
+  enabled_ = false;
+}
+
+TEST_F(QxVcdTest, VendorBoardWithoutItsLibraryDoesNotEnable) {
+  WriteId(0xA004);
+  Load();
+  EXPECT_EQ(Enable(), QX_ERROR_FAILED);
+  EXPECT_EQ(Enable(), QX_ERROR_FAILED);  // still not enabled
+}
+
+TEST_F(QxVcdTest, OpenMakesTheHiddenWindowsAndCloseTakesThemAway) {
+  Open(26);
+  EXPECT_EQ(device_.device.bOpened, 1);
+  EXPECT_EQ(device_.device.wDeviceID, 0);
+  EXPECT_EQ(device_.device.dwHardwareID, 26u);
+  EXPECT_NE(WindowTree().find("NotifyWindow"), std::string::npos);
+  EXPECT_NE(WindowTree().find("vexa_video_WndClass"), std::string::npos);
+  EXPECT_EQ(QxClose(Desc(), &device_.device), QX_OK);
+  opened_ = false;
+  EXPECT_EQ(device_.device.bOpened, 0);
+  EXPECT_EQ(WindowTree().find("NotifyWindow"), std::string::npos);
+  EXPECT_EQ(QxEscape(Desc(), &device_.device, 23, nullptr, nullptr), QX_ERROR_ILLEGALPARAM);
+}
+
+TEST_F(QxVcdTest, PlayOfAnUnopenedDeviceIsRefused) {
+  WriteId(26);
+  Load();
+  ASSERT_EQ(Enable(), QX_OK);
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, List(3, 1, QX_TL_PLAYNORMAL)), QX_ERROR_ILLEGALPARAM);
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, nullptr), QX_ERROR_ILLEGALPARAM);
+}
+
+TEST_F(QxVcdTest, EscapesWithoutATrack) {
+  Open(0xA005);
+  WORD out = 0xFFFF;
+  EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+  EXPECT_EQ(out, 0);
+  EXPECT_EQ(Escape(29, nullptr, nullptr), QX_ERROR_ILLEGALPARAM);
+  WORD width = 4;
+  EXPECT_EQ(Escape(50, &width, &out), QX_OK);
+  EXPECT_EQ(Escape(50, nullptr, nullptr), QX_ERROR_FAILED);
+  EXPECT_EQ(Escape(100, nullptr, nullptr), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(Escape(77, nullptr, nullptr), QX_ERROR_NOTSUPPORTED);
+  WORD level = 65535;
+  EXPECT_EQ(Escape(10, &level, nullptr), QX_ERROR_NOTSUPPORTED);  // nothing open
+  QXVIDEOPARMS parms{};
+  EXPECT_EQ(QxQueryVideoParms(Desc(), &device_.device, &parms), QX_OK);
+  EXPECT_EQ(parms.nSize, 6);
+  EXPECT_EQ(parms.wFlags, 1);
+  EXPECT_EQ(parms.wValue, 1);
+  EXPECT_EQ(QxQueryVideoParms(Desc(), &device_.device, nullptr), QX_ERROR_FAILED);
+}
+
+TEST_F(QxVcdTest, SupportQueryWithNothingOpen) {
+  Open(1299);
+  for (WORD code : {1, 18, 19, 20, 21, 23, 24, 25, 29}) {
+    EXPECT_EQ(Escape(1, &code, nullptr), QX_OK) << code;
+  }
+  for (WORD code : {10, 12, 13, 14, 17, 50, 53, 100}) {
+    EXPECT_EQ(Escape(1, &code, nullptr), QX_ERROR_NOTSUPPORTED) << code;
+  }
+}
+
+TEST_F(QxVcdTest, NormalAndNonStopOrder) {
+  Open(26);
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, List(5, 3, QX_TL_PLAYNORMAL)), QX_OK);
+  EXPECT_EQ(Step(), 4);
+  EXPECT_EQ(Step(), 5);
+  EXPECT_TRUE(States().empty());
+  EXPECT_EQ(Step(), 0);
+  EXPECT_EQ(States().size(), 1u);
+
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, List(5, 3, QX_TL_PLAYNORMAL | QX_TL_PLAYNONSTOP)), QX_OK);
+  EXPECT_EQ(Step(), 4);
+  EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(Step(), 1);
+}
+
+TEST_F(QxVcdTest, StartBeyondTheListPlaysNothing) {
+  Open(26);
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, List(2, 3, QX_TL_PLAYNORMAL)), QX_OK);
+  EXPECT_EQ(States().size(), 1u);
+}
+
+TEST_F(QxVcdTest, BackFromTheFirstTrack) {
+  Open(26);
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, List(4, 1, QX_TL_PLAYNORMAL | QX_TL_PLAYNONSTOP)), QX_OK);
+  EXPECT_EQ(Step(19), 4);
+  EXPECT_EQ(Step(19), 3);
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, List(4, 1, QX_TL_PLAYNORMAL)), QX_OK);
+  EXPECT_EQ(Step(19), 0);
+  EXPECT_EQ(States().size(), 1u);
+}
+
+TEST_F(QxVcdTest, RandomOrderPlaysEveryOtherTrackOnceThenStops) {
+  Open(26);
+  std::srand(7);
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, List(5, 2, QX_TL_PLAYRANDOM)), QX_OK);
+  std::vector<int> seen(6, 0);
+  for (int i = 0; i < 5; ++i) ++seen[Step()];
+  EXPECT_EQ(seen[0], 0);
+  for (int track = 1; track <= 5; ++track) EXPECT_EQ(seen[track], 1) << track;
+  EXPECT_EQ(Step(), 0);
+  EXPECT_EQ(States().size(), 1u);
+  for (const auto& track : tracks_) EXPECT_EQ(track.bPlayed, 1);
+}
+
+TEST_F(QxVcdTest, AFileTrackWithoutItsBoardDeviceEndsPlay) {
+  Open(0xA005);
+  QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+  tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_MPEG_FILE;
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, list), QX_ERROR_FAILED);
+  EXPECT_EQ(States().size(), 1u);
+  EXPECT_EQ(device_.device.wDeviceID, 0);
+}
+
+class QxVcdLargeScreenTest : public QxVcdTest {
+protected:
+  void SetUp() override {
+    screen_width_ = 1280;
+    screen_height_ = 1024;
+    QxVcdTest::SetUp();
+  }
+};
+
+TEST_F(QxVcdLargeScreenTest, OpenIsRefusedAboveTheLargestScreen) {
+  WriteId(26);
+  Load();
+  ASSERT_EQ(Enable(), QX_OK);
+  EXPECT_EQ(QxOpen(Desc(), &device_.device, &Notify), QX_ERROR_FAILED);
+  opened_ = device_.device.bOpened != 0;
+}
+
+// With the board's MCI devices: an MPEG file track played on each board.
+class QxVcdBoardTest : public QxVcdTest {
+protected:
+  void OpenBoard(DWORD id) {
+    orv::outside::InstallMpegBoard(id);
+    home_.InstallModule("AVWIN.DLL");
+    Open(id);
+  }
+  // Plays one MPEG file track.
+  WORD PlayFile() {
+    QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+    tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_MPEG_FILE;
+    std::snprintf(tracks_[0].szFileName, sizeof tracks_[0].szFileName, "C:\\ORV\\CLIP.MPG");
+    tracks_[0].dwEndFrame = 250;
+    tracks_[0].track.bSeconds = 10;
+    return QxPlay(Desc(), &device_.device, list);
+  }
+  std::vector<std::string> Log() {
+    std::vector<std::string> lines;
+    for (const auto& command : orv::outside::MpegBoardLog()) {
+      char head[32];
+      std::snprintf(head, sizeof head, "%04X %lX", command.message, static_cast<unsigned long>(command.flags));
+      lines.push_back(std::string(head) + (command.record.empty() ? "" : " " + command.record));
+    }
+    return lines;
+  }
+};
+
+TEST_F(QxVcdBoardTest, AFileTrackOpensMpegVideoAndPlaysWithNotification) {
+  OpenBoard(0xA005);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  EXPECT_NE(device_.device.wDeviceID, 0);
+  std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 6u);
+  log.resize(6);
+  // Open, hidden (picture frozen), drawn into the video window, hidden again as it was, then the
+  // whole file played with notification.
+  EXPECT_EQ(log, (std::vector<std::string>{"0803 2200 type=MPEGVideo element=C:\\ORV\\CLIP.MPG", "0844 2",
+                                           "0841 10000", "0844 2", "080D 400 format=3", "0806 1"}));
+  WORD out = 0xFFFF;
+  EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+  EXPECT_EQ(out, 1);
+  QXVIDEOPARMS parms{};
+  EXPECT_EQ(QxQueryVideoParms(Desc(), &device_.device, &parms), QX_OK);
+  EXPECT_EQ(parms.wValue, 1);
+}
+
+TEST_F(QxVcdBoardTest, OwnAudioPortPerBoard) {
+  for (DWORD id : {26u, 1299u, 0xA004u, 0xA006u}) {
+    SCOPED_TRACE(id);
+    OpenBoard(id);
+    ASSERT_EQ(PlayFile(), QX_OK);
+    WORD out = 0xFFFF;
+    EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+    EXPECT_EQ(out, id == 1299 || id == 0xA004 ? 0 : 1);
+    QxClose(Desc(), &device_.device);
+    opened_ = false;
+    disable_(Desc());
+    enabled_ = false;
+    FreeLibrary(driver_);
+    driver_ = HINSTANCE();
+  }
+}
+
+TEST_F(QxVcdBoardTest, VolumeLevelsAndTheOldVolume) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  for (auto [word, level] : {std::pair<WORD, DWORD>{65535, 1000}, {654, 0}, {655, 10}}) {
+    SCOPED_TRACE(word);
+    DWORD old = 0;
+    const DWORD before = orv::outside::MpegBoardAudio().level;
+    EXPECT_EQ(Escape(10, &word, &old), QX_OK);
+    EXPECT_EQ(orv::outside::MpegBoardAudio().level, level);
+    const DWORD half = (before / 10) * 655;
+    EXPECT_EQ(old, (half << 16) | half);
+  }
+  for (WORD code : {10, 14, 15, 16, 17}) EXPECT_EQ(Escape(1, &code, nullptr), QX_OK) << code;
+}
+
+TEST_F(QxVcdBoardTest, VolumeIsMuteOnlyOnTheSharedBoard) {
+  OpenBoard(1299);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  WORD word = 654;
+  EXPECT_EQ(Escape(10, &word, nullptr), QX_OK);
+  EXPECT_FALSE(orv::outside::MpegBoardAudio().left);
+  EXPECT_FALSE(orv::outside::MpegBoardAudio().right);
+  word = 655;
+  EXPECT_EQ(Escape(10, &word, nullptr), QX_OK);
+  EXPECT_TRUE(orv::outside::MpegBoardAudio().left);
+  WORD code = 14;
+  EXPECT_EQ(Escape(1, &code, nullptr), QX_ERROR_NOTSUPPORTED);
+  EXPECT_EQ(Escape(16, &word, nullptr), QX_ERROR_FAILED);
+}
+
+TEST_F(QxVcdBoardTest, PictureThroughTheVendorLibrary) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  WORD brightness = 0x4000;
+  WORD old = 0;
+  EXPECT_EQ(Escape(16, &brightness, &old), QX_OK);
+  EXPECT_EQ(old, 128 * 256);
+  EXPECT_EQ(Escape(16, &brightness, &old), QX_OK);
+  EXPECT_EQ(old, 0x4000);
+  WORD saturation = 0xF800;
+  EXPECT_EQ(Escape(14, &saturation, &old), QX_OK);
+  EXPECT_EQ(Escape(14, &saturation, &old), QX_OK);
+  EXPECT_EQ(old, 0xF800);
+}
+
+TEST_F(QxVcdBoardTest, BassAndTrebleFromTheDwordAtIn) {
+  OpenBoard(0xA004);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  orv::outside::ClearMpegBoardLog();
+  DWORD value = (7u << 16) | 9u;
+  EXPECT_EQ(Escape(12, &value, nullptr), QX_OK);
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "0873 1800000 item=16385 value=7");
+  EXPECT_EQ(log[1], "0873 1800000 item=16384 value=9");
+}
+
+// The video window placed in a parent window covering the screen.
+class QxVcdWindowTest : public QxVcdBoardTest {
+protected:
+  void SetUp() override {
+    QxVcdBoardTest::SetUp();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &ParentProc;
+    wc.lpszClassName = "VcdParent";
+    RegisterClass(&wc);
+    parent_ = CreateWindow("VcdParent", "Orvanta-Manager Shell", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(),
+                           HMENU(), HINSTANCE(), nullptr);
+    ParentMessages().clear();
+  }
+  void TearDown() override {
+    QxVcdBoardTest::TearDown();
+  }
+  static std::vector<UINT>& ParentMessages() {
+    static std::vector<UINT> messages;
+    return messages;
+  }
+  static LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ParentMessages().push_back(message);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  void WriteTvOut(WORD mode) { write_("\\hardware\\devices\\common\\tvout", CONFIG_WORD, &mode, sizeof mode); }
+  WORD Place(int x1, int y1, int x2, int y2, WORD show = 1) {
+    QXVIDEORECT rect{sizeof(QXVIDEORECT), static_cast<WORD>(x1), static_cast<WORD>(x2), static_cast<WORD>(y1),
+                     static_cast<WORD>(y2), show, parent_, HWND()};
+    return QxSetVideoRect(Desc(), &device_.device, &rect);
+  }
+  HWND Video() { return GetWindow(parent_, GW_CHILD); }
+  RECT Rect() {
+    RECT rect{};
+    GetWindowRect(Video(), &rect);
+    return rect;
+  }
+  HWND parent_;
+};
+
+TEST_F(QxVcdWindowTest, FullScreenOnATvSetDoublesThePicture) {
+  struct Case {
+    WORD tvout;
+    int x2, y2;
+    RECT expected;
+  };
+  for (const Case& c : {Case{1, 640, 480, {-32, 1, 672, 481}}, Case{3, 640, 480, {-32, 0, 672, 480}},
+                        Case{1, 639, 480, {0, 0, 639, 480}}, Case{0, 640, 480, {0, 0, 640, 480}}}) {
+    SCOPED_TRACE(c.tvout * 1000 + c.x2);
+    WriteTvOut(c.tvout);
+    if (!opened_) OpenBoard(0xA005);
+    ASSERT_EQ(PlayFile(), QX_OK);
+    ASSERT_EQ(Place(0, 0, c.x2, c.y2), QX_OK);
+    ASSERT_TRUE(Video());
+    const RECT rect = Rect();
+    EXPECT_EQ(rect.left, c.expected.left);
+    EXPECT_EQ(rect.top, c.expected.top);
+    EXPECT_EQ(rect.right, c.expected.right);
+    EXPECT_EQ(rect.bottom, c.expected.bottom);
+    EXPECT_TRUE(IsWindowVisible(Video()));
+  }
+}
+
+TEST_F(QxVcdWindowTest, HiddenButReparentedAndClicksReachTheParent) {
+  OpenBoard(0xA005);
+  ASSERT_EQ(PlayFile(), QX_OK);
+  ASSERT_EQ(Place(10, 20, 362, 260, 0), QX_OK);
+  ASSERT_TRUE(Video());
+  EXPECT_FALSE(IsWindowVisible(Video()));
+  ASSERT_EQ(Place(10, 20, 362, 260), QX_OK);
+  EXPECT_TRUE(IsWindowVisible(Video()));
+  Click(100, 100);
+  PumpUntilIdle();
+  EXPECT_EQ(ParentMessages(), std::vector<UINT>{WM_LBUTTONDOWN});
+}
+
+TEST_F(QxVcdBoardTest, DiscTracksNeedTheDiscDevice) {
+  OpenBoard(0xA006);
+  QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+  tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_VIDEOCD;
+  EXPECT_EQ(QxPlay(Desc(), &device_.device, list), QX_ERROR_FAILED);
+  EXPECT_EQ(States().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The MPEG decoder board's MCI devices.
+#include "outside/mpegboard/mpeg_board.h"
+
+#include <memory>
+#include <mutex>
+
+namespace orv::outside {
+
+namespace {
+
+constexpr UINT kSetAudio = 0x0873;
+constexpr DWORD kSetAudioItem = 0x00800000;
+constexpr DWORD kItemVolume = 0x4002;
+constexpr DWORD kStatusSpeed = 0x4003;
+constexpr DWORD kStatusFrameRate = 0x400E;
+constexpr DWORD kStatusVolume = 0x4019;
+constexpr DWORD kStatusKeyColour = 0x4025;
+constexpr DWORD kStatusBrush = 0x4105;
+constexpr DWORD kOutputOff = 0x876;
+constexpr DWORD kOutputOn = 0x877;
+
+struct SetAudioParms {
+  DWORD dwCallback;
+  DWORD dwItem;
+  DWORD dwValue;
+};
+
+struct Board {
+  std::mutex mutex;
+  DWORD id = 0;
+  std::vector<MpegBoardCommand> log;
+  MpegBoardSound sound;
+};
+
+Board& TheBoard() {
+  static Board board;
+  return board;
+}
+
+std::string Field(const char* name, DWORD value) { return std::string(name) + "=" + std::to_string(value) + " "; }
+
+class MpegDevice : public mm::MciDevice {
+public:
+  explicit MpegDevice(bool disc) : disc_(disc) {}
+
+  MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) override {
+    std::string record;
+    const MCIERROR result = Answer(id, message, flags, param, record);
+    Board& board = TheBoard();
+    std::lock_guard lock(board.mutex);
+    if (!record.empty() && record.back() == ' ') record.pop_back();
+    board.log.push_back({message, flags, record, result});
+    return result;
+  }
+
+private:
+  MCIERROR Answer(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param, std::string& record) {
+    Board& board = TheBoard();
+    switch (message) {
+      case MCI_PLAY: {
+        const auto* play = reinterpret_cast<const MCI_PLAY_PARMS*>(param);
+        if (play != nullptr && (flags & MCI_FROM) != 0) {
+          record += Field("from", play->dwFrom);
+          position_ = play->dwFrom;
+        }
+        if (play != nullptr && (flags & MCI_TO) != 0) record += Field("to", play->dwTo);
+        mode_ = MCI_MODE_PLAY;
+        mm::DeferMciNotify(id);
+        return 0;
+      }
+      case MCI_SEEK: {
+        const auto* seek = reinterpret_cast<const MCI_SEEK_PARMS*>(param);
+        if (seek != nullptr && (flags & MCI_TO) != 0) {
+          record += Field("to", seek->dwTo);
+          position_ = seek->dwTo;
+        }
+        mode_ = MCI_MODE_STOP;
+        return 0;
+      }
+      case MCI_STOP: mode_ = MCI_MODE_STOP; return 0;
+      case MCI_PAUSE: mode_ = MCI_MODE_PAUSE; return 0;
+      case MCI_RESUME: mode_ = MCI_MODE_PLAY; return 0;
+      case MCI_STATUS: {
+        auto* status = reinterpret_cast<MCI_STATUS_PARMS*>(param);
+        if (status == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
+        record += Field("item", status->dwItem);
+        return Status(*status, board.id);
+      }
+      case MCI_SET: {
+        const auto* set = reinterpret_cast<const MCI_SET_PARMS*>(param);
+        if ((flags & MCI_SET_TIME_FORMAT) != 0 && set != nullptr) record += Field("format", set->dwTimeFormat);
+        if ((flags & MCI_SET_AUDIO) != 0 && set != nullptr) {
+          record += Field("audio", set->dwAudio);
+          std::lock_guard lock(board.mutex);
+          const bool on = (flags & MCI_SET_ON) != 0;
+          if (set->dwAudio == MCI_SET_AUDIO_LEFT) board.sound.left = on;
+          if (set->dwAudio == MCI_SET_AUDIO_RIGHT) board.sound.right = on;
+        }
+        if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) record += "output";
+        return 0;
+      }
+      case kSetAudio: {
+        const auto* audio = reinterpret_cast<const SetAudioParms*>(param);
+        if (audio == nullptr || (flags & kSetAudioItem) == 0) return MCIERR_MISSING_PARAMETER;
+        record += Field("item", audio->dwItem) + Field("value", audio->dwValue);
+        // The board on 1299 has no level, only mute.
+        if (board.id == 1299) return MCIERR_UNSUPPORTED_FUNCTION;
+        if (audio->dwItem == kItemVolume) {
+          std::lock_guard lock(board.mutex);
+          board.sound.level = audio->dwValue;
+        }
+        return 0;
+      }
+      case MCI_STEP:
+      case MCI_WINDOW:
+      case MCI_UPDATE:
+      case MCI_CLOSE:
+        return 0;
+      case MCI_FREEZE:
+      case MCI_UNFREEZE:
+        return board.id == 0xA006 || board.id == 0xA007 ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+      case MCI_WHERE: {
+        auto* where = reinterpret_cast<MCI_OVLY_RECT_PARMS*>(param);
+        if (where == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
+        // The picture of a Video CD: 352 by 240 (left, top, width, height).
+        where->rc = RECT{0, 0, 352, 240};
+        return 0;
+      }
+      case MCI_PUT:
+        return board.id == 26 || board.id == 538 ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+      default:
+        return MCIERR_UNRECOGNIZED_COMMAND;
+    }
+  }
+
+  MCIERROR Status(MCI_STATUS_PARMS& status, DWORD id) {
+    switch (status.dwItem) {
+      case MCI_STATUS_MODE: status.dwReturn = mode_; return 0;
+      case MCI_STATUS_POSITION: status.dwReturn = position_; return 0;
+      case kStatusSpeed: status.dwReturn = 1000; return 0;
+      case kStatusFrameRate: status.dwReturn = id == 0xA005 ? 29970 : 25000; return 0;
+      case kStatusVolume: {
+        Board& board = TheBoard();
+        std::lock_guard lock(board.mutex);
+        status.dwReturn = board.sound.level;
+        return 0;
+      }
+      case kStatusKeyColour:
+        if (id != 1299) return MCIERR_UNSUPPORTED_FUNCTION;
+        status.dwReturn = 0x00FF00FF;
+        return 0;
+      case kStatusBrush:
+        return id == 0xA004 ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
+      default:
+        return disc_ ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
+    }
+  }
+
+  bool disc_;
+  DWORD mode_ = MCI_MODE_STOP;
+  DWORD position_ = 0;
+};
+
+MCIERROR Open(bool disc, DWORD flags, DWORD_PTR param, std::unique_ptr<mm::MciDevice>& device) {
+  const auto* open = reinterpret_cast<const MCI_OPEN_PARMS*>(param);
+  const bool element = (flags & MCI_OPEN_ELEMENT) != 0 && open != nullptr && open->lpstrElementName != nullptr;
+  if (!disc && !element) return MCIERR_FILENAME_REQUIRED;
+  device = std::make_unique<MpegDevice>(disc);
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  board.log.push_back({MCI_OPEN, flags, std::string("type=") + (disc ? "CDIVideo" : "MPEGVideo") +
+                                            (element ? std::string(" element=") + open->lpstrElementName : ""),
+                       0});
+  return 0;
+}
+
+}  // namespace
+
+void InstallMpegBoard(DWORD id) {
+  Board& board = TheBoard();
+  {
+    std::lock_guard lock(board.mutex);
+    board.id = id;
+    board.log.clear();
+    board.sound = MpegBoardSound{};
+  }
+  RemoveMpegBoard();
+  if (id == 0) return;
+  mm::RegisterMciDeviceType(
+      "MPEGVideo",
+      [](MCIDEVICEID, DWORD flags, DWORD_PTR param, std::unique_ptr<mm::MciDevice>& device) {
+        return Open(false, flags, param, device);
+      },
+      MCI_DEVTYPE_DIGITAL_VIDEO);
+  if (id == 0xA006 || id == 0xA007) return;
+  mm::RegisterMciDeviceType(
+      "CDIVideo",
+      [](MCIDEVICEID, DWORD flags, DWORD_PTR param, std::unique_ptr<mm::MciDevice>& device) {
+        return Open(true, flags, param, device);
+      },
+      MCI_DEVTYPE_DIGITAL_VIDEO);
+}
+
+void RemoveMpegBoard() {
+  if (mm::IsMciDeviceTypeRegistered("MPEGVideo")) mm::UnregisterMciDeviceType("MPEGVideo");
+  if (mm::IsMciDeviceTypeRegistered("CDIVideo")) mm::UnregisterMciDeviceType("CDIVideo");
+}
+
+std::vector<MpegBoardCommand> MpegBoardLog() {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  return board.log;
+}
+
+void ClearMpegBoardLog() {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  board.log.clear();
+}
+
+MpegBoardSound MpegBoardAudio() {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  return board.sound;
+}
+
+}  // namespace orv::outside

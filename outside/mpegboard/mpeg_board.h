@@ -1,0 +1,34 @@
+// The MPEG decoder board behind the MCI device types "MPEGVideo" (files) and, on the boards that
+// read discs, "CDIVideo". It answers as the board named by its id does: speed, frame rate, the
+// key colour and brush, the private set flags, volume. Positions stand where play or a seek left
+// them. For tests every command goes into a log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/mmsystem/mci.h"
+
+namespace orv::outside {
+
+struct MpegBoardCommand {
+  UINT message = 0;
+  DWORD flags = 0;
+  std::string record;  // the fields the command used, "name=value" separated by spaces
+  MCIERROR result = 0;
+};
+
+// Registers the board's device types for the board id (nothing for 0); the log starts empty.
+ORV_API void InstallMpegBoard(DWORD id);
+ORV_API void RemoveMpegBoard();
+ORV_API std::vector<MpegBoardCommand> MpegBoardLog();
+ORV_API void ClearMpegBoardLog();
+// The volume level 0 to 1000 and whether each channel is on.
+struct MpegBoardSound {
+  DWORD level = 1000;
+  bool left = true;
+  bool right = true;
+};
+ORV_API MpegBoardSound MpegBoardAudio();
+
+}  // namespace orv::outside
