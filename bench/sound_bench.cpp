@@ -4,12 +4,19 @@
 //                     that is under 100 ms per iteration)
 //   BM_CopyTenSeconds: the same number of output samples copied from a buffer, the floor that
 //                     any mix stands on
+//   BM_RecordQuality3/10 and /600: a waveaudio recording of the mix at 44100 Hz stereo 8-bit for
+//                     10 s and for 10 minutes on virtual time, then saved; counter peak_heap is
+//                     the most the heap grew while recording (goal: the 10-minute one within
+//                     64 KiB of the 10-second one: the sound streams to its file)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <malloc.h>
 #include <vector>
+
+#include "platform/mmsystem/mmsystem.h"
 
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/testing/session_fixture.h"
@@ -75,6 +82,46 @@ void BM_CopyTenSeconds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CopyTenSeconds)->Unit(benchmark::kMillisecond);
+
+void BM_RecordQuality3(benchmark::State& state) {
+  Engine engine;
+  const auto seconds = static_cast<DWORD>(state.range(0));
+  double peak = 0;
+  for (auto _ : state) {
+    const auto before = static_cast<long long>(mallinfo2().uordblks);
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = "waveaudio";
+    open.lpstrElementName = "";
+    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
+      state.SkipWithError("waveaudio does not open");
+      return;
+    }
+    MCI_WAVE_SET_PARMS set{};
+    set.wFormatTag = WAVE_FORMAT_PCM;
+    set.nChannels = 2;
+    set.nSamplesPerSec = 44100;
+    set.wBitsPerSample = 8;
+    mciSendCommand(open.wDeviceID, MCI_SET,
+                   MCI_WAVE_SET_FORMATTAG | MCI_WAVE_SET_CHANNELS | MCI_WAVE_SET_SAMPLESPERSEC |
+                       MCI_WAVE_SET_BITSPERSAMPLE,
+                   reinterpret_cast<DWORD_PTR>(&set));
+    MCI_RECORD_PARMS record{};
+    mciSendCommand(open.wDeviceID, MCI_RECORD, 0, reinterpret_cast<DWORD_PTR>(&record));
+    long long most = 0;
+    for (DWORD second = 0; second < seconds; ++second) {
+      orv::Session::Get().clock().Advance(1000);
+      most = std::max(most, static_cast<long long>(mallinfo2().uordblks) - before);
+    }
+    MCI_SAVE_PARMS save{};
+    save.lpfilename = "C:\\BENCH.WAV";
+    mciSendCommand(open.wDeviceID, MCI_SAVE, MCI_SAVE_FILE, reinterpret_cast<DWORD_PTR>(&save));
+    MCI_GENERIC_PARMS close{};
+    mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close));
+    peak = std::max(peak, static_cast<double>(most));
+  }
+  state.counters["peak_heap"] = peak;
+}
+BENCHMARK(BM_RecordQuality3)->Arg(10)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

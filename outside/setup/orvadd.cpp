@@ -165,6 +165,18 @@ constexpr DeviceItem kDeviceItems[] = {
   {"cd", "\\hardware\\devices\\cd\\id", 0x6001},
   {"vtext", "\\hardware\\devices\\vtext\\id", 0x8513},  // the TV board's teletext decoder
   {"vtext", "\\hardware\\devices\\vtext\\namesect", 0, false, nullptr, "ShortNames"},  // TT_VPS.INI's station names
+  // Recording the radio, the audio CD and the phone through the sound device: the best quality
+  // for 20 seconds, and a megabyte kept free on the drive.
+  {"sound", "\\hardware\\devices\\radio\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\radio\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\radio\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\cd_audio\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\devices\\phone\\recording\\quality", 3, true},
+  {"sound", "\\hardware\\devices\\phone\\recording\\duration", 200, true},
+  {"sound", "\\hardware\\devices\\phone\\recording\\audiolevel", 0x99999999},
+  {"sound", "\\hardware\\recording\\minfree", 0x100000},
   // The audio CD's fast search: a second's snippet every 5 seconds of the disc.
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekplay", 10, true},
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekskip", 50, true},

@@ -241,6 +241,22 @@ TEST_F(OrvaddTest, TheSoundDriverGetsItsCardAndTheTvBoardsRoute) {
   EXPECT_EQ(read("\\hardware\\routing\\1a\\audio\\ch", CONFIG_WORD, &channel, sizeof channel), CONFIG_OK);
   EXPECT_EQ(target, 0x8005u);
   EXPECT_EQ(channel, 3);
+  // The recording settings of the clients that record through the sound device.
+  for (const char* client : {"radio", "cd_audio", "phone"}) {
+    const std::string base = std::string("\\hardware\\devices\\") + client + "\\recording\\";
+    WORD quality = 0;
+    WORD duration = 0;
+    DWORD level = 0;
+    EXPECT_EQ(read((base + "quality").c_str(), CONFIG_WORD, &quality, sizeof quality), CONFIG_OK) << client;
+    EXPECT_EQ(read((base + "duration").c_str(), CONFIG_WORD, &duration, sizeof duration), CONFIG_OK) << client;
+    EXPECT_EQ(read((base + "audiolevel").c_str(), CONFIG_DWORD, &level, sizeof level), CONFIG_OK) << client;
+    EXPECT_EQ(quality, 3) << client;
+    EXPECT_EQ(duration, 200) << client;
+    EXPECT_EQ(level, 0x99999999u) << client;
+  }
+  DWORD minFree = 0;
+  EXPECT_EQ(read("\\hardware\\recording\\minfree", CONFIG_DWORD, &minFree, sizeof minFree), CONFIG_OK);
+  EXPECT_EQ(minFree, 0x100000u);
   EXPECT_EQ(Profile("SoundCard", "Mixers", "C:\\ORV\\DEMO\\HARDWARE.INI"), "vexaSOUND Mixer (354)");
   FreeLibrary(config);
 }

@@ -10,6 +10,7 @@
 #include "platform/mmsystem/mci.h"
 #include "platform/mmsystem/mmio.h"
 #include "platform/mmsystem/mmtimer.h"
+#include "platform/mmsystem/wave_in.h"
 #include "platform/mmsystem/wave_out.h"
 #include "platform/mmsystem/wave_types.h"
 

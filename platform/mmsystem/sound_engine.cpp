@@ -110,6 +110,7 @@ struct SoundEngine::Impl {
   std::uint64_t rendered = 0;  // output frames given to the sink
   std::map<StreamId, Stream> streams;
   std::map<LineId, Line> lines;
+  std::map<TapId, CaptureTap> taps;
   int nextId = 1;
   float waveGain = 1.0F;
   std::vector<float> mix;
@@ -155,6 +156,7 @@ struct SoundEngine::Impl {
       out.resize(count * 2);
       Mix(out.data(), rendered, count);
       sink->Write(out.data(), count);
+      for (auto& [id, tap] : taps) tap(out.data(), count, Rate());
       rendered += count;
     }
   }
@@ -396,6 +398,20 @@ void SoundEngine::RemoveLineInput(LineId line) {
   impl_->RenderToNow();
   impl_->Log("line " + found->second.name + " out");
   impl_->lines.erase(found);
+}
+
+TapId SoundEngine::AddCaptureTap(CaptureTap tap) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->RenderToNow();
+  TapId id = impl_->nextId++;
+  impl_->taps[id] = std::move(tap);
+  return id;
+}
+
+void SoundEngine::RemoveCaptureTap(TapId tap) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->RenderToNow();
+  impl_->taps.erase(tap);
 }
 
 void SoundEngine::SetLineGain(LineId line, float gain) {

@@ -37,6 +37,12 @@ ORV_API bool ParseAudioOutput(const std::string& text, AudioOutput* output);
 
 using StreamId = int;
 using LineId = int;
+using TapId = int;
+
+// A capture tap is handed every rendered stretch of the mix: interleaved stereo frames at the
+// sink's rate, as the card's input hears what is audible. It runs with the engine held: it may
+// not call the engine.
+using CaptureTap = std::function<void(const std::int16_t* stereo, std::size_t frames, DWORD rate)>;
 
 // A line input fills interleaved stereo frames at the sink's rate, in -1 .. 1 (it adds to what
 // the buffer holds).
@@ -72,6 +78,9 @@ public:
 
   LineId AddLineInput(std::string name, LineFill fill);
   void RemoveLineInput(LineId line);
+  TapId AddCaptureTap(CaptureTap tap);
+  void RemoveCaptureTap(TapId tap);  // renders up to now first
+
   // Gains set by the card's mixer: of one line input, or of the wave line that every stream
   // plays through.
   void SetLineGain(LineId line, float gain);

@@ -1,8 +1,16 @@
 // The MCI "waveaudio" device: one wave file (or none) played through the sound engine, with
 // positions in milliseconds, samples or bytes. A play with notification reports success only when
 // it reaches its end; a stop or pause aborts its notification, a new play supersedes it.
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/kernel/dos_path.h"
+#include "platform/kernel/session.h"
+#include "platform/mmsystem/capture.h"
+#include "platform/mmsystem/wave_writer.h"
 
 #include "platform/kernel/clock.h"
 #include "platform/mmsystem/due_call.h"
@@ -14,7 +22,18 @@ namespace orv::mm {
 
 namespace {
 
-enum class Mode { Stopped, Playing, Paused };
+enum class Mode { Stopped, Playing, Paused, Recording };
+
+// A recording streams into a file of its own in the home until it is saved or the device closes.
+struct Recording {
+  explicit Recording(const PcmFormat& format) : converter(format) {}
+  std::mutex mutex;  // the engine's tap writes from its own thread in real time
+  CaptureConverter converter;
+  WaveWriter writer;
+  std::vector<BYTE> chunk;
+  std::filesystem::path path;
+  bool failed = false;
+};
 
 struct WaveAudioState {
   MCIDEVICEID id = 0;
@@ -26,6 +45,8 @@ struct WaveAudioState {
   bool notifying = false;  // the running play's notification is pending
   DueCallId endCall = 0;
   std::uint64_t frames = 0;
+  std::shared_ptr<Recording> recording;
+  TapId tap = 0;
 };
 
 class WaveAudio : public MciDevice {
@@ -43,6 +64,8 @@ public:
       case MCI_SEEK: return Seek(flags, reinterpret_cast<MCI_SEEK_PARMS*>(param));
       case MCI_SET: return Set(flags, reinterpret_cast<MCI_SET_PARMS*>(param));
       case MCI_STATUS: return Status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(param));
+      case MCI_RECORD: return Record(id, flags);
+      case MCI_SAVE: return Save(flags, reinterpret_cast<MCI_SAVE_PARMS*>(param));
       default: return MCIERR_UNSUPPORTED_FUNCTION;
     }
   }
@@ -51,6 +74,8 @@ private:
   SoundEngine& Engine() { return SoundEngine::Get(); }
 
   void Release() {
+    EndRecording();
+    DiscardRecording();
     if (state_->stream == 0) return;
     CancelDueCall(state_->endCall);
     state_->endCall = 0;
@@ -136,7 +161,81 @@ private:
     return 0;
   }
 
+  // A new recording in the layout MCI_SET gave, from now on.
+  MCIERROR Record(MCIDEVICEID id, DWORD flags) {
+    if (state_->mode == Mode::Recording) return 0;
+    Halt(Mode::Stopped);
+    DiscardRecording();
+    auto recording = std::make_shared<Recording>(state_->format);
+    recording->path = Session::Get().options().home / ("waveaudio-" + std::to_string(id) + ".rec");
+    if (!recording->writer.Open(recording->path, state_->format)) return MCIERR_FILE_WRITE;
+    state_->recording = recording;
+    std::weak_ptr<Recording> weak = recording;
+    state_->tap = Engine().AddCaptureTap([weak](const std::int16_t* stereo, std::size_t frames, DWORD rate) {
+      auto alive = weak.lock();
+      if (!alive) return;
+      std::lock_guard lock(alive->mutex);
+      alive->chunk.clear();
+      alive->converter.Convert(stereo, frames, rate, alive->chunk);
+      if (!alive->chunk.empty() && !alive->writer.Write(alive->chunk.data(), alive->chunk.size())) alive->failed = true;
+    });
+    state_->mode = Mode::Recording;
+    if ((flags & MCI_NOTIFY) != 0) {
+      DeferMciNotify(id);
+      state_->notifying = true;
+    }
+    return 0;
+  }
+
+  // Stops the running recording; what it took stays in its file.
+  void EndRecording() {
+    if (state_->tap == 0) return;
+    Engine().RemoveCaptureTap(state_->tap);
+    state_->tap = 0;
+    if (state_->mode == Mode::Recording) state_->mode = Mode::Stopped;
+  }
+
+  void DiscardRecording() {
+    if (!state_->recording) return;
+    state_->recording->writer.Close();
+    std::error_code ignored;
+    std::filesystem::remove(state_->recording->path, ignored);
+    state_->recording.reset();
+  }
+
+  // Copies the recording into the named file, which appears only when it is complete.
+  MCIERROR Save(DWORD flags, const MCI_SAVE_PARMS* parms) {
+    if ((flags & MCI_SAVE_FILE) == 0 || parms == nullptr || parms->lpfilename == nullptr) {
+      return MCIERR_FILENAME_REQUIRED;
+    }
+    EndRecording();
+    EndNotification(state_->id, MCI_NOTIFY_ABORTED);
+    if (!state_->recording) return MCIERR_FILE_NOT_SAVED;
+    Recording& recording = *state_->recording;
+    if (recording.failed || !recording.writer.Update()) return MCIERR_FILE_NOT_SAVED;
+    auto target = dos::Current().Resolve(parms->lpfilename);
+    if (!target) return MCIERR_FILE_NOT_SAVED;
+    std::FILE* from = std::fopen(recording.path.c_str(), "rb");
+    if (from == nullptr) return MCIERR_FILE_NOT_SAVED;
+    dos::AtomicFile to(target->host);
+    std::vector<char> buffer(64 * 1024);
+    bool ok = to.ok();
+    while (ok) {
+      std::size_t got = std::fread(buffer.data(), 1, buffer.size(), from);
+      if (got == 0) break;
+      ok = to.Write(buffer.data(), got);
+    }
+    ok = ok && std::ferror(from) == 0;
+    std::fclose(from);
+    return ok && to.Commit() ? 0 : MCIERR_FILE_NOT_SAVED;
+  }
+
   MCIERROR Halt(Mode mode) {
+    if (state_->mode == Mode::Recording) {
+      EndRecording();
+      EndNotification(state_->id, MCI_NOTIFY_ABORTED);
+      return 0;
+    }
     if (state_->mode == Mode::Playing) {
       Engine().Pause(state_->stream);
       CancelDueCall(state_->endCall);
@@ -170,8 +269,36 @@ private:
     return 0;
   }
 
+  static constexpr DWORD kWaveFormatItems = MCI_WAVE_SET_FORMATTAG | MCI_WAVE_SET_CHANNELS |
+                                            MCI_WAVE_SET_SAMPLESPERSEC | MCI_WAVE_SET_AVGBYTESPERSEC |
+                                            MCI_WAVE_SET_BLOCKALIGN | MCI_WAVE_SET_BITSPERSAMPLE;
+
+  // The layout of the next recording; only a device without sound of its own takes one.
+  MCIERROR SetWaveFormat(DWORD flags, const MCI_WAVE_SET_PARMS* parms) {
+    if (state_->frames != 0 || state_->mode == Mode::Recording) return MCIERR_UNSUPPORTED_FUNCTION;
+    PCMWAVEFORMAT header = state_->header;
+    if ((flags & MCI_WAVE_SET_FORMATTAG) != 0) header.wf.wFormatTag = static_cast<WORD>(parms->wFormatTag);
+    if ((flags & MCI_WAVE_SET_CHANNELS) != 0) header.wf.nChannels = static_cast<WORD>(parms->nChannels);
+    if ((flags & MCI_WAVE_SET_SAMPLESPERSEC) != 0) header.wf.nSamplesPerSec = parms->nSamplesPerSec;
+    if ((flags & MCI_WAVE_SET_AVGBYTESPERSEC) != 0) header.wf.nAvgBytesPerSec = parms->nAvgBytesPerSec;
+    if ((flags & MCI_WAVE_SET_BLOCKALIGN) != 0) header.wf.nBlockAlign = static_cast<WORD>(parms->nBlockAlign);
+    if ((flags & MCI_WAVE_SET_BITSPERSAMPLE) != 0) header.wBitsPerSample = static_cast<WORD>(parms->wBitsPerSample);
+    if (header.wf.wFormatTag != WAVE_FORMAT_PCM) return MCIERR_OUTOFRANGE;
+    // The other items follow from channels, rate and bits as they are set one by one.
+    header.wf.nBlockAlign = static_cast<WORD>(header.wf.nChannels * (header.wBitsPerSample / 8));
+    header.wf.nAvgBytesPerSec = header.wf.nSamplesPerSec * header.wf.nBlockAlign;
+    if (!IsPlayablePcm(header)) return MCIERR_OUTOFRANGE;
+    state_->header = header;
+    state_->format = PcmOf(header);
+    return 0;
+  }
+
   MCIERROR Set(DWORD flags, const MCI_SET_PARMS* parms) {
     if (parms == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
+    if ((flags & kWaveFormatItems) != 0) {
+      if (MCIERROR error = SetWaveFormat(flags, reinterpret_cast<const MCI_WAVE_SET_PARMS*>(parms))) return error;
+      if ((flags & MCI_SET_TIME_FORMAT) == 0) return 0;
+    }
     if ((flags & MCI_SET_TIME_FORMAT) == 0) return MCIERR_UNSUPPORTED_FUNCTION;
     DWORD format = parms->dwTimeFormat;
     if (format != MCI_FORMAT_MILLISECONDS && format != MCI_FORMAT_SAMPLES && format != MCI_FORMAT_BYTES) {
@@ -187,6 +314,7 @@ private:
       case Mode::Playing: return MCI_MODE_PLAY;
       case Mode::Paused: return MCI_MODE_PAUSE;
       case Mode::Stopped: return MCI_MODE_STOP;
+      case Mode::Recording: return MCI_MODE_RECORD;
     }
     return MCI_MODE_STOP;
   }

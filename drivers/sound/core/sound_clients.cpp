@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/orvcfg.h"
+#include "drivers/sound/core/sound_trace.h"
 #include "platform/kernel/lstr.h"
 
 namespace {
@@ -24,12 +25,10 @@ bool ReadItem(const std::string& path, WORD type, T& value) {
 }  // namespace
 
 void SoundClients::Trace(const char* format, ...) {
-  char text[256];
   va_list args;
   va_start(args, format);
-  orv::FormatBoundedV(text, sizeof text, format, args);
+  TraceFormatted(trace_, format, args);
   va_end(args);
-  trace_(text);
 }
 
 void SoundClients::Reset() {

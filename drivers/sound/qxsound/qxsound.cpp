@@ -137,15 +137,6 @@ WORD SNDESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
   return Sound().clients().Escape(device, code, in, out);
 }
 
-// Recording the active client's sound comes with the recording of the modules.
-WORD SNDRECORD(QXDEVICE*, const char* file) { return file == nullptr ? QX_ERROR_ILLEGALPARAM : QX_ERROR_FAILED; }
-void CALLBACK SNDTIMERHANDLINGPROC(HWND, UINT, UINT, DWORD) {}
-
-LRESULT CALLBACK SNDDUMMYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == MM_MCINOTIFY) return 0;
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 ORV_LIBRARY(QXSOUND, &LibMain, nullptr,
             ORV_EXPORT(1, "SNDOPEN", &SNDOPEN),
             ORV_EXPORT(2, "SNDUNSELECT", &SNDUNSELECT),

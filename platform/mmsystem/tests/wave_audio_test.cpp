@@ -1,9 +1,12 @@
 // The MCI waveaudio device on virtual time: open with a file or empty, the time formats, play
-// from and to with its notification at the end only, status, pause, resume, stop and close.
+// from and to with its notification at the end only, status, pause, resume, stop and close;
+// recording the mix in the format set, saved whole or not at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/kernel/dos_path.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/mmsystem/tests/wave_fixture.h"
@@ -195,6 +198,96 @@ TEST_F(WaveAudioTest, OpensEmptyAndRefusesWhatItCannotPlay) {
   orv::mm::testing::WriteWave(home_.OnC("ORV\\FAST.WAV"), {1, 96000, 16}, std::vector<BYTE>(400));
   EXPECT_EQ(Open("C:\\ORV\\FAST.WAV", &id), MCIERR_WAVE_OUTPUTSUNSUITABLE);
   EXPECT_TRUE(orv::mm::OpenMciDevices().empty());
+}
+
+TEST_F(WaveAudioTest, ARecordingHoldsTheMixInTheFormatSetAndIsSavedWhole) {
+  orv::mm::SoundEngine& engine = orv::mm::SoundEngine::Get();
+  orv::mm::StreamId tone = engine.CreateStream({2, 11025, 16}, orv::mm::testing::Tone({2, 11025, 16}, 300, 2.0));
+  engine.Start(tone, 0);
+  MCIDEVICEID id = 0;
+  ASSERT_EQ(Open("", &id), 0u);
+  MCI_WAVE_SET_PARMS set{};
+  set.wFormatTag = WAVE_FORMAT_PCM;
+  set.nChannels = 2;
+  set.nSamplesPerSec = 22050;
+  set.wBitsPerSample = 8;
+  const DWORD items = MCI_WAVE_SET_FORMATTAG | MCI_WAVE_SET_CHANNELS | MCI_WAVE_SET_SAMPLESPERSEC | MCI_WAVE_SET_BITSPERSAMPLE;
+  ASSERT_EQ(mciSendCommand(id, MCI_SET, items, reinterpret_cast<DWORD_PTR>(&set)), 0u);
+  MCI_SAVE_PARMS save{};
+  save.lpfilename = "C:\\ORV\\TAKE.WAV";
+  // Nothing recorded yet: nothing to save.
+  EXPECT_EQ(mciSendCommand(id, MCI_SAVE, MCI_SAVE_FILE, reinterpret_cast<DWORD_PTR>(&save)), MCIERR_FILE_NOT_SAVED);
+  MCI_RECORD_PARMS record{};
+  record.dwCallback = static_cast<DWORD>(window_.value());
+  ASSERT_EQ(mciSendCommand(id, MCI_RECORD, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&record)), 0u);
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_STATUS_MODE;
+  mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status));
+  EXPECT_EQ(status.dwReturn, MCI_MODE_RECORD);
+  // The format stays while recording.
+  EXPECT_NE(mciSendCommand(id, MCI_SET, items, reinterpret_cast<DWORD_PTR>(&set)), 0u);
+  Advance(1000);
+  MCI_GENERIC_PARMS stop{};
+  ASSERT_EQ(mciSendCommand(id, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&stop)), 0u);
+  PumpUntilIdle();
+  ASSERT_EQ(g_notices.size(), 1u);
+  EXPECT_EQ(g_notices[0].code, static_cast<WPARAM>(MCI_NOTIFY_ABORTED));
+  // A full disk while saving leaves no file.
+  orv::dos::testing::FailWritesAfter(1000);
+  EXPECT_EQ(mciSendCommand(id, MCI_SAVE, MCI_SAVE_FILE, reinterpret_cast<DWORD_PTR>(&save)), MCIERR_FILE_NOT_SAVED);
+  orv::dos::testing::FailWritesAfter(-1);
+  EXPECT_FALSE(std::filesystem::exists(home_.OnC("ORV\\TAKE.WAV")));
+  ASSERT_EQ(mciSendCommand(id, MCI_SAVE, MCI_SAVE_FILE, reinterpret_cast<DWORD_PTR>(&save)), 0u);
+  orv::mm::WaveFile wave;
+  ASSERT_EQ(orv::mm::ReadWaveFile("C:\\ORV\\TAKE.WAV", &wave), orv::mm::WaveFileError::None);
+  EXPECT_EQ(wave.format.wf.nChannels, 2);
+  EXPECT_EQ(wave.format.wf.nSamplesPerSec, 22050u);
+  EXPECT_EQ(wave.format.wf.nAvgBytesPerSec, 44100u);
+  EXPECT_EQ(wave.format.wBitsPerSample, 8);
+  EXPECT_NEAR(static_cast<double>(wave.data.size()), 44100.0, 2.0);
+  int loud = 0;
+  for (BYTE sample : wave.data) loud += (sample > 160 || sample < 96) ? 1 : 0;
+  EXPECT_GT(loud, 1000);
+  MCI_GENERIC_PARMS close{};
+  EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close)), 0u);
+  // The recording's own file goes with the device.
+  for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {
+    EXPECT_NE(entry.path().extension(), ".rec") << entry.path();
+  }
+}
+
+TEST_F(WaveAudioTest, WaveInputFillsItsBuffersFromTheMixAndGivesThemBack) {
+  PCMWAVEFORMAT bad{{WAVE_FORMAT_PCM, 1, 4000, 4000, 1}, 8};
+  EXPECT_EQ(waveInOpen(nullptr, 0, &bad.wf, 0, 0, WAVE_FORMAT_QUERY), static_cast<UINT>(WAVERR_BADFORMAT));
+  EXPECT_EQ(waveInOpen(nullptr, 1, &bad.wf, 0, 0, WAVE_FORMAT_QUERY), static_cast<UINT>(MMSYSERR_BADDEVICEID));
+  PCMWAVEFORMAT format{{WAVE_FORMAT_PCM, 1, 11025, 11025, 1}, 8};
+  EXPECT_EQ(waveInOpen(nullptr, WAVE_MAPPER, &format.wf, 0, 0, WAVE_FORMAT_QUERY), 0u);
+  HWAVEIN input = 0;
+  ASSERT_EQ(waveInOpen(&input, 0, &format.wf, 0, 0, CALLBACK_NULL), 0u);
+  std::vector<char> first(5000, 0);
+  std::vector<char> second(5000, 0);
+  WAVEHDR headers[2]{};
+  headers[0].lpData = first.data();
+  headers[0].dwBufferLength = 5000;
+  headers[1].lpData = second.data();
+  headers[1].dwBufferLength = 5000;
+  EXPECT_EQ(waveInAddBuffer(input, &headers[0], sizeof(WAVEHDR)), static_cast<UINT>(WAVERR_UNPREPARED));
+  for (WAVEHDR& header : headers) {
+    ASSERT_EQ(waveInPrepareHeader(input, &header, sizeof(WAVEHDR)), 0u);
+    ASSERT_EQ(waveInAddBuffer(input, &header, sizeof(WAVEHDR)), 0u);
+  }
+  ASSERT_EQ(waveInStart(input), 0u);
+  Advance(600);  // 6615 bytes: the first buffer full, the second begun
+  EXPECT_NE(headers[0].dwFlags & WHDR_DONE, 0u);
+  EXPECT_EQ(headers[0].dwBytesRecorded, 5000u);
+  EXPECT_EQ(headers[1].dwFlags & WHDR_DONE, 0u);
+  EXPECT_EQ(waveInClose(input), static_cast<UINT>(WAVERR_STILLPLAYING));
+  ASSERT_EQ(waveInStop(input), 0u);
+  EXPECT_NE(headers[1].dwFlags & WHDR_DONE, 0u);
+  EXPECT_GT(headers[1].dwBytesRecorded, 1000u);
+  EXPECT_LT(headers[1].dwBytesRecorded, 5000u);
+  EXPECT_EQ(waveInClose(input), 0u);
+  EXPECT_EQ(waveInClose(input), static_cast<UINT>(MMSYSERR_INVALHANDLE));
 }
 
 }  // namespace
