@@ -4,6 +4,7 @@
 // (C:\ORV\DEMO), the recording directory, and in the configuration store the recording path and
 // the device keys of the drivers built with the system. It shows nothing and finishes before it
 // first waits, so a shell that starts it goes on with the repaired home.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/module_definition.h"
 #include "platform/kernel/profile.h"
+#include "platform/registry/winreg.h"
 
 extern const char kHardwareTemplate[];
 extern const char kWorldTemplate[];
@@ -279,6 +281,28 @@ void AddDiscs() {
   CopyIfMissing(std::string(kOrvPath) + "\\CDPLAYER.TXT", "C:\\WINDOWS\\CDPLAYER.INI");
 }
 
+// The DSP card's software and the Plug-and-Play node of its tuner board, for a machine whose
+// HARDWARE.INI has the card: the radio driver looks for MWAVE.INI, then asks the Configuration
+// Manager for the node TUNER.INI names.
+void AddDspCard() {
+  char port[16];
+  if (GetPrivateProfileString("DspCard", "TunerPort", "", port, sizeof port, kHardwareIni) == 0) return;
+  const unsigned long base = std::strtoul(port, nullptr, 0);
+  if (base == 0 || base > 0xFFFF) return;
+  AddFile("C:\\WINDOWS\\MWAVE.INI", "[Mwave]\r\nInstalled=1\r\n");
+  AddFile("C:\\WINDOWS\\TUNER.INI", "[Config]\r\nRegPath=VXA0B17_DEV0002\\6401000\r\n");
+  HKEY node = 0;
+  const char* path = "Enum\\ISAPNP\\VXA0B17_DEV0002\\6401000";
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &node) == ERROR_SUCCESS) {
+    RegCloseKey(node);  // the user's own stays
+    return;
+  }
+  if (RegCreateKey(HKEY_LOCAL_MACHINE, path, &node) != ERROR_SUCCESS) return;
+  const DWORD value = base;
+  RegSetValueEx(node, "IOBase", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(node);
+}
+
 // The store's entries, bound once the INI file names its data file.
 int AddStoreItems() {
   HINSTANCE config = LoadLibrary("ORVCFG.DLL");
@@ -350,6 +374,7 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
             kDemoWaves[i].size);
   }
   AddDiscs();
+  AddDspCard();
   return AddStoreItems();
 }
 

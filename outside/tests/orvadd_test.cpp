@@ -10,6 +10,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
+#include "platform/registry/winreg.h"
 #include "platform/testing/headless_session.h"
 
 namespace {
@@ -260,3 +261,33 @@ TEST_F(OrvaddTest, TheSoundDriverGetsItsCardAndTheTvBoardsRoute) {
   EXPECT_EQ(Profile("SoundCard", "Mixers", "C:\\ORV\\DEMO\\HARDWARE.INI"), "vexaSOUND Mixer (354)");
   FreeLibrary(config);
 }
+
+namespace {
+
+TEST_F(OrvaddTest, ADspCardGetsItsSoftwareFilesAndTheTunerBoardsPlugAndPlayNode) {
+  RunHelper();
+  EXPECT_FALSE(std::filesystem::exists(home_.OnC("WINDOWS\\MWAVE.INI")));  // the template has no such card
+  EXPECT_FALSE(std::filesystem::exists(home_.OnC("WINDOWS\\TUNER.INI")));
+
+  home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", "[DspCard]\r\nTunerPort=0x320\r\nTuner=1\r\n");
+  RunHelper();
+  EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\MWAVE.INI")));
+  EXPECT_EQ(Profile("Config", "RegPath", "TUNER.INI"), "VXA0B17_DEV0002\\6401000");
+  HKEY node = 0;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Enum\\ISAPNP\\VXA0B17_DEV0002\\6401000", 0, KEY_READ, &node),
+            ERROR_SUCCESS);
+  DWORD port = 0;
+  DWORD size = sizeof port;
+  DWORD type = 0;
+  EXPECT_EQ(RegQueryValueEx(node, "IOBase", nullptr, &type, reinterpret_cast<BYTE*>(&port), &size), ERROR_SUCCESS);
+  RegCloseKey(node);
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_EQ(port, 0x320u);
+
+  // What the user changed stays.
+  WritePrivateProfileString("Config", "RegPath", "VXA0B29_DEV0001\\1", "TUNER.INI");
+  RunHelper();
+  EXPECT_EQ(Profile("Config", "RegPath", "TUNER.INI"), "VXA0B29_DEV0001\\1");
+}
+
+}  // namespace

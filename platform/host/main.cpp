@@ -12,6 +12,7 @@
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
 #include "outside/teletext/decoder_chip.h"
+#include "platform/configmg/configmg.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
 #include "platform/mmsystem/sound_engine.h"
@@ -63,6 +64,7 @@ int Run(const orv::host::Options& options) {
   orv::teletext::InstallTeletextDecoder();
   orv::outside::InstallCdDrive();
   orv::outside::InstallGraphicsBoard();
+  orv::dos::InstallConfigurationManager();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
   scheduler.Leave();
