@@ -98,6 +98,7 @@ DWORD FmTuner::Message(UINT message, DWORD param1, DWORD param2) {
       stereo_ = param2 != 0;
       return 0;
     case kTune: {
+      if (tuneValues_.size() >= 4096) tuneValues_.erase(tuneValues_.begin(), tuneValues_.begin() + 2048);
       tuneValues_.push_back(param2);
       const DWORD tenKhz = version_ > 5 ? param2 : param2 * 10;
       frequency_ = static_cast<WORD>(tenKhz > 0xFFFF ? 0 : tenKhz);

@@ -37,8 +37,8 @@ public:
   // Adds the sound it receives now, at `gain`, to interleaved stereo frames.
   void Fill(float* stereo, std::size_t frames, DWORD rate, float gain = 1.0F);
 
-  // For tests: the frequency tuned in 10 kHz units (0 before the first tune), every tune value
-  // sent, whether it is muted, and the RDS decoder to script.
+  // For tests: the frequency tuned in 10 kHz units (0 before the first tune), the tune values
+  // sent (the latest few thousand), whether it is muted, and the RDS decoder to script.
   WORD frequency() const;
   std::vector<DWORD> tuneValues() const;
   bool muted() const;

@@ -9,6 +9,8 @@ namespace {
 
 // Groups decoded at most when the decoder catches up after a long pause.
 constexpr std::uint64_t kCatchUpGroups = 64;
+// Commands kept for tests; older ones are forgotten.
+constexpr std::size_t kKeptCommands = 4096;
 
 enum : BYTE {
   kCmdStatus = 1,
@@ -200,6 +202,7 @@ void SerialRdsDecoder::Write(BYTE value, std::uint64_t now) {
 }
 
 void SerialRdsDecoder::Execute(BYTE command, std::uint64_t now) {
+  if (commands_.size() >= kKeptCommands) commands_.erase(commands_.begin(), commands_.begin() + kKeptCommands / 2);
   commands_.push_back(command);
   CatchUp(now);
   std::vector<BYTE> answer;

@@ -31,7 +31,7 @@ public:
   BYTE Status(std::uint64_t now);
   void Write(BYTE value, std::uint64_t now);
 
-  // Every command byte received, for tests.
+  // The command bytes received (the latest few thousand), for tests.
   std::vector<BYTE> commands() const { return commands_; }
   // Scripts: the busy bit (on, or on after that many further writes; -1 never); the answer of
   // the status command; a name the decoder holds ready through resets; the answer bytes of a

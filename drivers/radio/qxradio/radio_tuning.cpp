@@ -85,8 +85,8 @@ WORD DEVTUNE(QXDEVICE* device, QXSTATION* station) {
   if (driver.handler) driver.handler->SetMute(0);
   qxradio::StopPollTimer();
   if (device == nullptr || station == nullptr || !qxradio::IsOpen(device)) return QX_ERROR_ILLEGALPARAM;
+  if (!driver.handler || !driver.handler->initialised) return QX_ERROR_FAILED;
   qxradio::Radio& radio = *driver.handler;
-  if (!radio.initialised) return QX_ERROR_FAILED;
   device->lpNtyProc = driver.notify;
   const auto frequency = static_cast<WORD>(station->dFrequency & 0xFFFF);
   if (frequency == radio.currentFrequency) qxradio::Say(kFunction, "Station is already tuned");
@@ -119,8 +119,8 @@ WORD DEVSCANFIRST(QXDEVICE* device, void* record) {
     return sizeof(QXRADIOSTATION);
   }
   if (!qxradio::IsOpen(device)) return QX_ERROR_ILLEGALPARAM;
+  if (!driver.handler || !driver.handler->initialised) return QX_ERROR_FAILED;
   qxradio::Radio& radio = *driver.handler;
-  if (!radio.initialised) return QX_ERROR_FAILED;
   auto* station = static_cast<QXRADIOSTATION*>(record);
   qxradio::WriteHead(station);
   if (qxradio::BadDevice(radio.StartScan(radio.direction, radio.currentFrequency))) {
@@ -143,8 +143,8 @@ WORD DEVSCANNEXT(QXDEVICE* device, void* record) {
   RadioDriver& driver = Driver();
   qxradio::StopPollTimer();
   if (record == nullptr || !qxradio::IsOpen(device)) return QX_ERROR_ILLEGALPARAM;
+  if (!driver.handler || !driver.handler->initialised || !driver.scanStarted) return QX_ERROR_FAILED;
   qxradio::Radio& radio = *driver.handler;
-  if (!radio.initialised || !driver.scanStarted) return QX_ERROR_FAILED;
   auto* station = static_cast<QXRADIOSTATION*>(record);
   qxradio::WriteHead(station);
   radio.ScanNext();
