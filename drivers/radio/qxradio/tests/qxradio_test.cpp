@@ -261,6 +261,26 @@ TEST_F(QxRadioTest, ALoneAuxiliaryDeviceIsUsedUnasked) {
   EXPECT_TRUE(std::find(messages->begin(), messages->end(), std::make_tuple(0x4403u, 3u, 10105u)) != messages->end());
 }
 
+TEST_F(QxRadioTest, TheCardsAuxiliaryDevicesHaveTheTunerAtMasterPlusFourAndSevenBands) {
+  Start();
+  ASSERT_EQ(auxGetNumDevs(), 12u);
+  const char* names[] = {"vexa Master",    "vexa Line",      "vexa CD",        "vexa Synth",
+                         "vexa FM Radio",  "vexa EQ Band 1", "vexa EQ Band 2", "vexa EQ Band 3",
+                         "vexa EQ Band 4", "vexa EQ Band 5", "vexa EQ Band 6", "vexa EQ Band 7"};
+  for (UINT device = 0; device < 12; ++device) {
+    AUXCAPS caps{};
+    ASSERT_EQ(auxGetDevCaps(device, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, names[device]);
+    EXPECT_EQ(caps.wMid, 66);
+    EXPECT_EQ(caps.wPid == 16, device == 4) << device;
+    DWORD volume = 0;
+    EXPECT_EQ(auxGetVolume(device, &volume), MMSYSERR_NOERROR);
+  }
+  // Only the tuner takes the private messages.
+  EXPECT_EQ(auxOutMessage(0, 0x4403, 6, 0), MMSYSERR_NOTSUPPORTED);
+  EXPECT_EQ(auxOutMessage(4, 0x4403, 6, 0), 0x80u);  // nothing tuned: no station
+}
+
 TEST_F(QxRadioTest, TracesNameTheDriverAndTheHandlerOnlyWhileTalking) {
   Start();
   Open();
