@@ -65,5 +65,37 @@ TEST_F(HeardTest, TheTunedStationIsHeardWhileTheRadioIsTheActiveClient) {
   EXPECT_EQ(Loudest(mix, 5000, 6200), 0);
 }
 
+TEST_F(HeardTest, AnotherActiveClientSilencesTheRadio) {
+  Driver().SetDescriptor("tv", orv::testkit::FakeDescriptor().WithHardwareId(0x8513).WithClass(QXDEV_TV_ANALOG));
+  Driver().SetEscapeAcknowledged("tv", QX_ESC_QUERYAUDIOPORT, false);
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 8000});
+  Start();
+  orv::mm::SoundEngine::Get();
+  Open();
+  CDevSound* sound = manager()->GETSOUNDDEV();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->ActivateDevice(radio_), QX_OK);
+  ASSERT_EQ(Tune(8830), QX_OK);
+  Advance(200);
+  std::unique_ptr<CDevice> tv = EnableDevice("tv");
+  orv::testkit::FakeModule tvModule;
+  ASSERT_EQ(tv->Open(&tvModule), QX_OK);
+  ASSERT_EQ(sound->SelectDevice(tv.get()), QX_OK);
+  ASSERT_EQ(sound->ActivateDevice(tv.get()), QX_OK);
+  Advance(200);
+  ASSERT_EQ(sound->ActivateDevice(radio_), QX_OK);
+  Advance(200);
+  tv.reset();
+  DeleteManager();
+  orv::mm::SoundEngine::Shutdown();
+  const std::vector<std::int16_t> mix = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  // The station while the radio is active, nothing while the TV is, the station again.
+  ASSERT_GE(mix.size(), 5000u * 2);
+  EXPECT_GT(Loudest(mix, 400, 2000), 1000);
+  EXPECT_EQ(Loudest(mix, 2400, 3400), 0);
+  EXPECT_GT(Loudest(mix, 3800, 5000), 1000);
+}
+
 }  // namespace
 }  // namespace qxradio_test
