@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "platform/kernel/profile.h"
+#include "outside/aci/fm_tuner.h"
 #include "outside/mixers/mixers.h"
 
 namespace orv::outside {
 
 namespace {
 constexpr BYTE kIdentify = 0xF2;
+constexpr BYTE kVersion = 0xF1;
 constexpr BYTE kEqualizerFirst = 0x40;  // 0x40 + band: second side; 0x48 + band: first side
 constexpr BYTE kEqualizerLast = 0x4D;
 }
@@ -42,6 +44,7 @@ void AciChip::Out(WORD offset, BYTE value) {
   }
   // The identify command answers a byte that the caller throws away, then the revision.
   if (value == kIdentify) answers_ = {0x00, static_cast<BYTE>(revision_)};
+  if (value == kVersion) answers_ = {version_};
 }
 
 std::vector<AciChip::Access> AciChip::accesses() const {
@@ -68,8 +71,10 @@ void InstallSoundCard() {
   char revision[4];
   GetPrivateProfileString("SoundCard", "Revision", "C", revision, sizeof revision, file);
   WORD base = static_cast<WORD>(std::strtoul(port, nullptr, 0));
-  ports::Attach(base, 3, std::make_shared<AciChip>(revision[0]));
+  const auto version = static_cast<BYTE>(GetPrivateProfileInt("SoundCard", "Version", 6, file));
+  ports::Attach(base, 3, std::make_shared<AciChip>(revision[0], false, version));
   InstallConfiguredMixers();
+  if (revision[0] == 'C' || revision[0] == 'c') InstallRadioAux(version);
 }
 
 }  // namespace orv::outside

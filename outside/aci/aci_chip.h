@@ -1,5 +1,6 @@
 // The command port of the maker's sound card: base + 0 takes commands, base + 1 gives data, bit 0
-// of base + 2 is set while the card is busy. It identifies itself and logs its equalizer.
+// of base + 2 is set while the card is busy. It identifies itself, tells its version and logs its
+// equalizer.
 #pragma once
 
 #include <mutex>
@@ -11,8 +12,10 @@ namespace orv::outside {
 
 class ORV_API AciChip : public ports::Chip {
 public:
-  // `revision` is the letter the card answers to the identify command ('A', 'B', 'C').
-  explicit AciChip(char revision, bool stuck_busy = false) : revision_(revision), stuck_busy_(stuck_busy) {}
+  // `revision` is the letter the card answers to the identify command ('A', 'B', 'C'); `version`
+  // the byte it answers to the version command.
+  explicit AciChip(char revision, bool stuck_busy = false, BYTE version = 6)
+      : revision_(revision), stuck_busy_(stuck_busy), version_(version) {}
 
   BYTE In(WORD offset) override;
   void Out(WORD offset, BYTE value) override;
@@ -36,6 +39,7 @@ private:
   mutable std::mutex mutex_;
   char revision_;
   bool stuck_busy_;
+  BYTE version_;
   std::vector<BYTE> answers_;
   std::vector<Access> accesses_;
   int pending_ = -1;  // an equalizer command waiting for its value
@@ -43,8 +47,9 @@ private:
 };
 
 // Attaches the card configured in the installation (C:\ORV\DEMO\HARDWARE.INI, section
-// [SoundCard]: Port=0x344 or 0x354, Revision=A|B|C), if any, and the mixers of Mixers= (the
-// card's own mixer when the key is missing).
+// [SoundCard]: Port=0x344 or 0x354, Revision=A|B|C, Version= the controller's version, 6 when not
+// given), if any, and the mixers of Mixers= (the card's own mixer when the key is missing). The
+// card of revision C has the FM tuner: its auxiliary devices are registered with it.
 ORV_API void InstallSoundCard();
 
 }  // namespace orv::outside

@@ -125,7 +125,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"tv", "tv", "QXTV.DRV", 0},
   {"remotemouse", "remotemouse", "QXREMOTE.DRV", 0},
   {"wave", "waveplay", "QXWAVE.DRV", 0},
-  {"radio", "radio", "QXTUNDMO.DRV", 0},
+  {"radio", "radio", "QXRADIO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0, "tapi"},
   {"phone", "phone", "QXFON_DM.DRV", 0, "demo"},
   {"sound", "sound", "QXSOUND.DRV", 0},
@@ -155,6 +155,8 @@ constexpr DeviceItem kDeviceItems[] = {
   // The demonstration installation has an answering machine, whose messages are wave files.
   {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
   {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},
+  // The sound card's FM tuner.
+  {"radio", "\\hardware\\devices\\radio\\id", 0x8005},
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},

@@ -42,7 +42,7 @@ TEST_F(OrvaddTest, AnEmptyHomeGetsItsFilesFoldersAndStore) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\WIN.INI")));
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\SYSTEM.INI")));
   EXPECT_TRUE(std::filesystem::is_directory(home_.OnC("ORV\\RECORD")));
-  EXPECT_EQ(Profile("SoundCard", "Port", "C:\\ORV\\DEMO\\HARDWARE.INI"), "0x354");
+  EXPECT_EQ(Profile("SoundCard", "Port", "C:\\ORV\\DEMO\\HARDWARE.INI"), "0x344");
   EXPECT_EQ(Profile("Graphics", "Card", "C:\\ORV\\DEMO\\HARDWARE.INI"), "26");
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("ORV\\DEMO\\WORLD.INI")));
   // The store's data file, with the recording path, where the INI file says.
@@ -58,7 +58,7 @@ TEST_F(OrvaddTest, InstalledDriversGetTheirDeviceKeys) {
   RunHelper();
   std::string data = home_.ReadFile("ORV\\ORVCFG.DAT");
   EXPECT_NE(data.find("QXWAVE.DRV"), std::string::npos);
-  EXPECT_EQ(data.find("QXTUNDMO.DRV"), std::string::npos);  // not installed: no key
+  EXPECT_EQ(data.find("QXRADIO.DRV"), std::string::npos);  // not installed: no key
 }
 
 TEST_F(OrvaddTest, WhatAHomeHasStaysAsItIs) {

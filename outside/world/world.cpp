@@ -11,7 +11,7 @@ namespace orv::world {
 namespace {
 
 std::string Read(const char* section, const char* key, const char* file) {
-  char value[128] = "";
+  char value[512] = "";
   GetPrivateProfileString(section, key, "", value, sizeof value, file);
   return value;
 }
@@ -85,6 +85,65 @@ std::vector<TvChannel> ReadTvChannels() {
     channels.push_back(std::move(channel));
   }
   return channels;
+}
+
+namespace {
+
+int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+int ReadInt(const char* section, const char* key, int fallback) {
+  const std::string text = Read(section, key, kWorldFile);
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 0);
+  return text.empty() || *end != '\0' ? fallback : static_cast<int>(value);
+}
+
+bool ReadFlag(const char* section, const char* key, bool fallback) {
+  return ReadInt(section, key, fallback ? 1 : 0) != 0;
+}
+
+std::vector<std::string> SplitTexts(const std::string& list) {
+  std::vector<std::string> texts;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find('|', at);
+    if (end == std::string::npos) end = list.size();
+    std::string text = list.substr(at, end - at);
+    if (text.size() > 64) text.resize(64);
+    if (!text.empty()) texts.push_back(std::move(text));
+    at = end + 1;
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::vector<FmStation> ReadFmStations() {
+  std::vector<FmStation> stations;
+  for (int number = 1;; ++number) {
+    char section[16];
+    std::snprintf(section, sizeof section, "FM%d", number);
+    const int frequency = ReadInt(section, "Frequency", 0);
+    if (frequency <= 0 || frequency > 0xFFFF) break;
+    FmStation station;
+    station.number = number;
+    station.frequency = static_cast<WORD>(frequency);
+    station.pi = static_cast<WORD>(Clamped(ReadInt(section, "PI", 0), 0, 0xFFFF));
+    station.ps = ansi::FromUtf8(Read(section, "PS", kWorldFile));
+    if (station.ps.size() > 8) station.ps.resize(8);
+    station.texts = SplitTexts(ansi::FromUtf8(Read(section, "RadioText", kWorldFile)));
+    station.text_seconds = Clamped(ReadInt(section, "TextSeconds", station.text_seconds), 1, 3600);
+    station.pty = Clamped(ReadInt(section, "PTY", 0), 0, 31);
+    station.tp = ReadFlag(section, "TP", false);
+    station.ta = ReadFlag(section, "TA", false);
+    station.stereo = ReadFlag(section, "Stereo", true);
+    station.strength = Clamped(ReadInt(section, "Strength", 3), 1, 3);
+    const std::string tone = ansi::Lowered(Read(section, "Tone", kWorldFile));
+    station.tone = tone == "noise" ? 0 : Clamped(ReadInt(section, "Tone", 440), 20, 20000);
+    station.block_errors = Clamped(ReadInt(section, "BlockErrors", 0), 0, 1000);
+    stations.push_back(std::move(station));
+  }
+  return stations;
 }
 
 std::optional<CdDriveConfig> ReadCdDrive() {

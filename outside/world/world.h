@@ -58,9 +58,30 @@ struct CdDiscs {
   int inserted = -1;
 };
 
+// WORLD.INI [FM1], [FM2], ...: one FM station each, read until the first section without a
+// frequency. Texts are Windows-1252 (the file is written in UTF-8).
+struct FmStation {
+  int number = 0;                  // n of its section [FMn]
+  WORD frequency = 0;              // 10 kHz units: 8750 is 87.50 MHz
+  WORD pi = 0;                     // the programme identification; 0: the station sends no RDS
+  std::string ps;                  // the programme service name, up to 8 characters
+  std::vector<std::string> texts;  // radio texts of up to 64 characters, sent in turns
+  int text_seconds = 10;           // how long each text is sent before the next
+  int pty = 0;                     // programme type 0-31
+  bool tp = false;                 // traffic programme
+  bool ta = false;                 // traffic announcement
+  bool stereo = true;
+  int strength = 3;                // 1 (weak) to 3 (strong)
+  int tone = 440;                  // Hz of the sound it carries; 0: noise
+  int block_errors = 0;            // damaged RDS blocks per 1000
+
+  bool rds() const { return pi != 0; }
+};
+
 // The board, or nothing when [TV] is missing or says Present=0.
 ORV_API std::optional<TvBoard> ReadTvBoard();
 ORV_API std::vector<TvChannel> ReadTvChannels();
+ORV_API std::vector<FmStation> ReadFmStations();
 // Nothing when [CD] is missing or its Drive= is not a letter.
 ORV_API std::optional<CdDriveConfig> ReadCdDrive();
 ORV_API CdDiscs ReadCdDiscs();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/wintypes.h"
+#include "platform/mmsystem/aux_device.h"
 #include "platform/mmsystem/mci.h"
 #include "platform/mmsystem/mmio.h"
 #include "platform/mmsystem/mmtimer.h"
