@@ -17,6 +17,7 @@
 #include "outside/mixers/mixers.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/session.h"
+#include "platform/mmsystem/capture_source.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/ports/ports.h"
@@ -241,6 +242,30 @@ TEST_F(RecordingTest, TheDirectWayWritesOneFullBufferWhateverTheDuration) {
     sound_->UnselectDevice(clients_.back().get());
   }
   EXPECT_EQ(files[0].substr(0, 44), files[1].substr(0, 44));
+}
+
+// The sound server's source: a steady level on both sides.
+class SteadySource : public orv::mm::CaptureSource {
+public:
+  DWORD Rate() const override { return 11025; }
+  bool Read(std::int16_t* stereo, std::size_t frames) override {
+    std::fill(stereo, stereo + frames * 2, std::int16_t{-0x4000});
+    return true;
+  }
+};
+
+TEST_F(RecordingTest, RecordingDeviceTwoIsTheSoundServersSourceWhenThereIsOne) {
+  PlayTone();
+  orv::mm::SetCaptureSourceFactory([] { return std::make_unique<SteadySource>(); });
+  Settings("radio", 1, 30, 2);
+  Active("radio");
+  ASSERT_EQ(Record("c:\\rec\\server"), QX_OK);
+  orv::mm::SetCaptureSourceFactory({});
+  std::ifstream in(home_.OnC("REC\\server.WAV"), std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file.size(), 34044U);
+  EXPECT_EQ(static_cast<unsigned char>(file[44]), 0x40);  // the source, not the tone
+  EXPECT_EQ(static_cast<unsigned char>(file[34043]), 0x40);
 }
 
 TEST_F(RecordingTest, AFailedSaveAnswersTwoAndLeavesNoFile) {
