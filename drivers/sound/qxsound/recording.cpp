@@ -1,5 +1,5 @@
-// The sound driver: recording the active client's sound into a wave file, through the MCI "waveaudio"
-// device or straight from a wave-input device.
+// The sound driver: recording the active client's sound into a wave file, through the MCI
+// "waveaudio" device or straight from a wave-input device.
 #include "drivers/sound/core/sound_recording.h"
 #include "drivers/sound/qxsound/direct_recording.h"
 #include "drivers/sound/qxsound/qxsound.h"
@@ -49,6 +49,7 @@ WORD SNDRECORD(QXDEVICE*, const char* file) {
   const bool direct = rules.recordsDirect && client->recordingDevice != 0;
   const WORD channel = client->channel;
   const DWORD level = client->audioLevel;
+  QXDEVICE* const recorded = client->device;
   if (rules.readiesRecordFirst) sound.mixer->RecordStart(channel, level);
   if (direct) {
     if (!Direct().Prepare(name, client->recordingDevice, sound.window)) {
@@ -85,8 +86,11 @@ WORD SNDRECORD(QXDEVICE*, const char* file) {
   sound.mixer->RecordStop(channel);
   SoundClient* active = sound.clients().active();
   // Stopping the record line silences some lines that also play: the client still playing gets
-  // its line back.
-  if (rules.readiesRecordFirst && active == client) sound.mixer->Route(channel);
+  // its line back, and the master the volume it had (routing sets it to 0).
+  if (rules.readiesRecordFirst && active != nullptr && active->device == recorded) {
+    sound.mixer->Route(channel);
+    sound.mixer->SetMasterVolume(active->volume);
+  }
   if (active != nullptr && active->device->lpDesc->wDevClass == 0) {
     SoundTrace("\nSound: deactivate additional client\n");
     if (SoundClient* last = sound.clients().lastClient(); last != nullptr) SNDACTIVATE(sound.device, last->device);

@@ -275,7 +275,8 @@ TEST_F(QxMwSndTest, RecordingReadiesTheRecordLineThroughMciAndGivesTheLineBack) 
   EXPECT_EQ(written[11], (Values{0xFFFF, 0xFFFF}));  // the record master stays full
   EXPECT_EQ(written[70], Values{0});
   EXPECT_EQ(written[66], (Values{0, 0}));
-  EXPECT_EQ(written[43], Values{1});  // the radio's line is routed again
+  EXPECT_EQ(written[43], Values{1});  // the radio's line is routed again, at the volume it had
+  EXPECT_EQ(orv::mm::MixerValues(0, 0), (Values{0xFFFF, 0xFFFF}));
   EXPECT_FALSE(orv::testkit::HasLine(trace_.lines(), "\tSound: Record(): Initialisation failed with MCI Error "));
 
   // A limit below 2 s is refused without a log entry.
