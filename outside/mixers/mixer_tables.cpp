@@ -75,7 +75,7 @@ MixerInfo PikeMixer() {
 // The DSP card's second driver: TV and radio come through the DSP's connections.
 MixerInfo TelvarMixer() {
   return {"Mwave Mixer Audio Driver",
-          {{Line(kSpeakers, "Master", {Volume(0, "Master"), Bass(10), Treble(9), Mute(4), OnOff(5)}),
+          {{Line(kSpeakers, "Master", {Volume(0, "Master"), Bass(10), Treble(9), Mute(4), OnOff(5), OnOff(8, "Output")}),
             {Line(kMic, "Microphone", {Volume(44), OnOff(48)}), Line(kCd, "CD", {Volume(34), OnOff(38)}),
              Line(kLine, "Line", {Volume(39), OnOff(43)}), Line(kWave, "Wave", {Volume(26)}),
              Line(kSynth, "Synth", {Volume(22)}), Line(kPcSpeaker, "PC speaker", {Volume(30)})}},

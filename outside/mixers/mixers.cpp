@@ -1,4 +1,4 @@
-// Installing the simulated mixers; the first one drives the sound engine's wave line.
+// Installing the simulated mixers; the first one drives the sound engine's wave line and input.
 #include <cstring>
 
 #include "outside/mixers/mixers.h"
@@ -18,12 +18,13 @@ DWORD ControlOf(const mm::MixerLineInfo& line, DWORD type) {
 }
 
 // The master volume and the wave source's volume and mute of the speakers: their product is the
-// gain of everything that plays.
+// gain of everything that plays. The record master scales what the card's input hears of it.
 struct WaveLine {
   UINT device = 0;
   DWORD master = 0xFFFFFFFF;
   DWORD wave = 0xFFFFFFFF;
   DWORD waveMute = 0xFFFFFFFF;
+  DWORD recordMaster = 0xFFFFFFFF;  // the wave-in destination's volume
 };
 
 float Level(UINT device, DWORD control) {
@@ -42,6 +43,7 @@ void ApplyWaveLine(const WaveLine& line) {
     if (!mute.empty() && mute[0] != 0) gain = 0.0F;
   }
   mm::SoundEngine::Get().SetWaveGain(gain);
+  mm::SoundEngine::Get().SetCaptureGain(Level(line.device, line.recordMaster));
 }
 
 }  // namespace
@@ -58,6 +60,9 @@ void InstallMixers(const std::vector<std::string>& names) {
     WaveLine line;
     line.device = mixerGetNumDevs();
     for (const mm::MixerDestinationInfo& destination : info.destinations) {
+      if (destination.line.componentType == MIXERLINE_COMPONENTTYPE_DST_WAVEIN) {
+        line.recordMaster = ControlOf(destination.line, MIXERCONTROL_CONTROLTYPE_VOLUME);
+      }
       if (destination.line.componentType != MIXERLINE_COMPONENTTYPE_DST_SPEAKERS) continue;
       line.master = ControlOf(destination.line, MIXERCONTROL_CONTROLTYPE_VOLUME);
       for (const mm::MixerLineInfo& source : destination.sources) {

@@ -113,9 +113,11 @@ struct SoundEngine::Impl {
   std::map<TapId, CaptureTap> taps;
   int nextId = 1;
   float waveGain = 1.0F;
+  float captureGain = 1.0F;
   std::vector<float> mix;
   std::vector<float> lineBuffer;
   std::vector<std::int16_t> out;
+  std::vector<std::int16_t> captured;
   // Real time: the service thread.
   std::thread service;
   std::condition_variable wake;
@@ -156,7 +158,18 @@ struct SoundEngine::Impl {
       out.resize(count * 2);
       Mix(out.data(), rendered, count);
       sink->Write(out.data(), count);
-      for (auto& [id, tap] : taps) tap(out.data(), count, Rate());
+      if (!taps.empty()) {
+        const std::int16_t* heard = out.data();
+        // The card's input hears the mix through its record master.
+        if (captureGain != 1.0F) {
+          captured.resize(out.size());
+          for (std::size_t i = 0; i < out.size(); ++i) {
+            captured[i] = static_cast<std::int16_t>(std::lround(static_cast<float>(out[i]) * captureGain));
+          }
+          heard = captured.data();
+        }
+        for (auto& [id, tap] : taps) tap(heard, count, Rate());
+      }
       rendered += count;
     }
   }
@@ -426,6 +439,12 @@ void SoundEngine::SetWaveGain(float gain) {
   std::lock_guard lock(impl_->mutex);
   impl_->RenderToNow();
   impl_->waveGain = gain;
+}
+
+void SoundEngine::SetCaptureGain(float gain) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->RenderToNow();
+  impl_->captureGain = std::clamp(gain, 0.0F, 1.0F);
 }
 
 void SoundEngine::Flush() {

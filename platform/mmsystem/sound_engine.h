@@ -85,6 +85,8 @@ public:
   // plays through.
   void SetLineGain(LineId line, float gain);
   void SetWaveGain(float gain);
+  // The gain of what the capture taps hear: the card's record master.
+  void SetCaptureGain(float gain);
 
   // Renders everything between the last rendered moment and now into the sink.
   void Flush();

@@ -1,5 +1,6 @@
-// Wave input over a capture tap of the sound engine. The tap only collects the converted sound;
-// a due call on the owner's task moves it into the queued buffers and sends the notices.
+// Wave input over a capture tap of the sound engine, or over the sound server's capture source.
+// The tap only collects the converted sound; a due call on the owner's task takes what the source
+// gave since the start, moves it into the queued buffers and sends the notices.
 #include "platform/mmsystem/wave_in.h"
 
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/kernel/session.h"
 #include "platform/mmsystem/capture.h"
+#include "platform/mmsystem/capture_source.h"
 #include "platform/mmsystem/due_call.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
@@ -32,7 +35,29 @@ struct WaveIn {
   std::mutex mutex;  // guards what the tap touches
   CaptureConverter converter;
   std::vector<BYTE> pending;
+  // Device 1: the server's source while running, and the frames taken of it since the start.
+  bool fromServer = false;
+  std::unique_ptr<CaptureSource> source;
+  DWORD started = 0;
+  std::uint64_t taken = 0;
+  std::vector<std::int16_t> frames;
+
+  bool running() const { return tap != 0 || source != nullptr; }
 };
+
+DWORD Now() { return Session::Get().clock().Now(); }
+
+// Takes from the source what came in since the last time, by the session clock.
+void TakeFromSource(WaveIn& input) {
+  std::uint64_t due = static_cast<std::uint64_t>(static_cast<DWORD>(Now() - input.started)) * input.source->Rate() / 1000;
+  if (due <= input.taken) return;
+  auto count = static_cast<std::size_t>(due - input.taken);
+  input.frames.resize(count * 2);
+  if (!input.source->Read(input.frames.data(), count)) std::fill(input.frames.begin(), input.frames.end(), 0);
+  input.taken = due;
+  std::lock_guard lock(input.mutex);
+  input.converter.Convert(input.frames.data(), count, input.source->Rate(), input.pending);
+}
 
 std::map<HWAVEIN, std::shared_ptr<WaveIn>> g_inputs;
 HWAVEIN g_next = 1;
@@ -62,6 +87,7 @@ void GiveBack(HWAVEIN handle, WaveIn& input) {
 // Moves the collected sound into the queued buffers; full ones go back.
 void Fill(HWAVEIN handle, WaveIn& input) {
   if (input.tap != 0) SoundEngine::Get().Flush();
+  if (input.source != nullptr) TakeFromSource(input);
   std::vector<BYTE> pending;
   {
     std::lock_guard lock(input.mutex);
@@ -84,7 +110,7 @@ void Schedule(HWAVEIN handle) {
   if (input == nullptr) return;
   input->timer = CallWhenDue(kFillPeriodMs, [handle] {
     WaveIn* due = Find(handle);
-    if (due == nullptr || due->tap == 0) return;
+    if (due == nullptr || !due->running()) return;
     due->timer = 0;
     Fill(handle, *due);
     Schedule(handle);
@@ -92,10 +118,11 @@ void Schedule(HWAVEIN handle) {
 }
 
 void Halt(HWAVEIN handle, WaveIn& input) {
-  if (input.tap == 0) return;
+  if (!input.running()) return;
   Fill(handle, input);
-  SoundEngine::Get().RemoveCaptureTap(input.tap);
+  if (input.tap != 0) SoundEngine::Get().RemoveCaptureTap(input.tap);
   input.tap = 0;
+  input.source.reset();
   CancelDueCall(input.timer);
   input.timer = 0;
 }
@@ -106,11 +133,12 @@ void Halt(HWAVEIN handle, WaveIn& input) {
 
 using orv::mm::Find;
 
-UINT WINAPI waveInGetNumDevs() { return 1; }
+UINT WINAPI waveInGetNumDevs() { return orv::mm::CaptureSourceOffered() ? 2 : 1; }
 
 UINT WINAPI waveInOpen(LPHWAVEIN device, UINT id, LPCWAVEFORMAT format, DWORD_PTR callback, DWORD_PTR instance,
                        DWORD flags) {
-  if (id != 0 && id != WAVE_MAPPER) return MMSYSERR_BADDEVICEID;
+  bool fromServer = id == 1 && orv::mm::CaptureSourceOffered();
+  if (id != 0 && id != WAVE_MAPPER && !fromServer) return MMSYSERR_BADDEVICEID;
   if (format == nullptr) return MMSYSERR_INVALPARAM;
   if (format->wFormatTag != WAVE_FORMAT_PCM) return WAVERR_BADFORMAT;
   PCMWAVEFORMAT pcm{};
@@ -122,6 +150,7 @@ UINT WINAPI waveInOpen(LPHWAVEIN device, UINT id, LPCWAVEFORMAT format, DWORD_PT
   input->callback = callback;
   input->instance = instance;
   input->callbackType = flags & CALLBACK_TYPEMASK;
+  input->fromServer = fromServer;
   HWAVEIN handle = orv::mm::g_next++;
   orv::mm::g_inputs[handle] = input;
   *device = handle;
@@ -169,7 +198,15 @@ UINT WINAPI waveInAddBuffer(HWAVEIN device, LPWAVEHDR header, UINT size) {
 UINT WINAPI waveInStart(HWAVEIN device) {
   orv::mm::WaveIn* input = Find(device);
   if (input == nullptr) return MMSYSERR_INVALHANDLE;
-  if (input->tap != 0) return MMSYSERR_NOERROR;
+  if (input->running()) return MMSYSERR_NOERROR;
+  if (input->fromServer) {
+    input->source = orv::mm::OpenCaptureSource();
+    if (input->source == nullptr) return MMSYSERR_NODRIVER;
+    input->started = orv::mm::Now();
+    input->taken = 0;
+    orv::mm::Schedule(device);
+    return MMSYSERR_NOERROR;
+  }
   auto shared = orv::mm::g_inputs[device];
   std::weak_ptr<orv::mm::WaveIn> weak = shared;
   input->tap = orv::mm::SoundEngine::Get().AddCaptureTap(
@@ -186,7 +223,7 @@ UINT WINAPI waveInStart(HWAVEIN device) {
 UINT WINAPI waveInStop(HWAVEIN device) {
   orv::mm::WaveIn* input = Find(device);
   if (input == nullptr) return MMSYSERR_INVALHANDLE;
-  bool running = input->tap != 0;
+  bool running = input->running();
   orv::mm::Halt(device, *input);
   // The buffer being filled goes back with what it holds.
   if (running && !input->queue.empty() && input->queue.front()->dwBytesRecorded > 0) {

@@ -1,4 +1,5 @@
-// Wave input: device 0 is the card's input, which hears the session's mix (what is audible).
+// Wave input: device 0 is the card's input, which hears the session's mix (what is audible);
+// device 1, when the sound server offers a capture source, is that source.
 // Buffers fill on the session clock and come back to the owner as MM_WIM_DATA.
 #pragma once
 
@@ -17,7 +18,8 @@ using WAVEINPROC = void (*)(HWAVEIN device, UINT message, DWORD_PTR instance, DW
                             DWORD_PTR param2);
 
 ORV_API UINT WINAPI waveInGetNumDevs();
-// The device may be 0 or WAVE_MAPPER; the formats are those wave output plays.
+// The device may be 0, 1 (the server's source) or WAVE_MAPPER; the formats are those wave output
+// plays.
 ORV_API UINT WINAPI waveInOpen(LPHWAVEIN device, UINT id, LPCWAVEFORMAT format, DWORD_PTR callback,
                                DWORD_PTR instance, DWORD flags);
 // WAVERR_STILLPLAYING while buffers are queued.

@@ -54,7 +54,7 @@ bool SoundClients::Supports(const SoundClient& client, WORD code) {
 void SoundClients::ReadRecordingSettings(SoundClient& client, const char* name) {
   const std::string base = std::string("\\hardware\\devices\\") + name + "\\recording\\";
   client.recordingDevice = 0;
-  if (!ReadItem(base + "device", CONFIG_WORD, client.recordingDevice)) {
+  if (rules_.readsRecordingDevice && !ReadItem(base + "device", CONFIG_WORD, client.recordingDevice)) {
     Trace("\tSound: Select: no record device found, taking default WAVE_MAPPER!\n");
   }
   client.recordingQuality = 0;
@@ -130,13 +130,13 @@ WORD SoundClients::Activate(QXDEVICE* mixer, QXDEVICE* client) {
     Unactivate(mixer, active_->device);
   }
   active_ = entry;
-  if (client->lpDesc->wDevClass != 0) last_ = entry;
+  if (client->lpDesc->wDevClass != 0 && rules_.keepsLastClient) last_ = entry;
   if (entry->dynamicChannel != 0) {
     WORD port = 0;
     if (entry->escape(client, QX_ESC_QUERYAUDIOPORT, nullptr, &port) == QX_OK) {
       entry->savedChannel = entry->channel;
       if (port == 1) {
-        entry->channel = 10;
+        entry->channel = rules_.waveChannel;
         Trace("\tSound: Activate: changed to WAVE channel %u\n", static_cast<unsigned>(entry->channel));
       } else {
         Trace("\tSound: Activate: not changed dynamically\n");
@@ -184,7 +184,8 @@ WORD SoundClients::Unselect(QXDEVICE* mixer, QXDEVICE* client) {
     return 0xFFFF;
   }
   if (entry->escape != nullptr) client->lpDesc->lpFunctions[entry->escapeIndex] = QxProc(entry->escape);
-  if (entry->channel == 10 && backend_ != nullptr) {
+  bool onWaveLine = rules_.waveLineById ? entry->hardwareId == 0x8100 : entry->channel == rules_.waveChannel;
+  if (onWaveLine && backend_ != nullptr) {
     Trace("\tSound: Unselect(): RESTORE WAVE\n");
     backend_->RestoreWaveLine();
   }
@@ -205,6 +206,9 @@ WORD SoundClients::Escape(QXDEVICE* device, WORD code, void* in, void* out) {
   case QX_ESC_QUERYCOMMAND: {
     if (in == nullptr) return QX_ERROR_ILLEGALPARAM;
     WORD asked = *static_cast<WORD*>(in);
+    if (asked == QX_ESC_SETSOUND && rules_.dspEscapes) {
+      return ownId_ == 0x8005 || ownId_ == 0x9000 || ownId_ == 0x9001 ? WORD{QX_OK} : WORD{QX_ERROR_NOTSUPPORTED};
+    }
     if (asked == QX_ESC_SETVOLUME || asked == QX_ESC_SETSOUND || asked == QX_ESC_USER) return QX_OK;
     return passOn();
   }
@@ -224,8 +228,10 @@ WORD SoundClients::Escape(QXDEVICE* device, WORD code, void* in, void* out) {
     }
     if (backend_ != nullptr) backend_->SetMasterVolume(value);
     entry->volume = value;
-    if ((entry->hardwareId == 0x9000 || entry->hardwareId == 0x9001 || entry->hardwareId == 0x9002) &&
-        entry->escape != nullptr) {
+    bool passOnVolume = rules_.dspEscapes
+                            ? entry->hardwareId == ownId_ && (ownId_ == 0x9000 || ownId_ == 0x9001)
+                            : entry->hardwareId == 0x9000 || entry->hardwareId == 0x9001 || entry->hardwareId == 0x9002;
+    if (passOnVolume && entry->escape != nullptr) {
       entry->escape(device, code, in, out);
     }
     return QX_OK;

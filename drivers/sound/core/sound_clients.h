@@ -26,6 +26,21 @@ struct SoundClient {
   DWORD audioLevel = 0;
 };
 
+// Where the two sound drivers' client handling differs.
+struct SoundRules {
+  WORD waveChannel = 10;          // the channel a client on the wave port moves to
+  bool keepsLastClient = true;    // remembers the last client with a device class
+  bool readsRecordingDevice = true;
+  bool waveLineById = false;      // unselect restores the wave line for the 0x8100 client, not by channel
+  bool dspEscapes = false;        // the tone escape only for the maker's sound ids, the volume passed on
+                                  // only to a client that is the sound device itself
+  // Recording:
+  bool recordsDirect = true;      // a client with a wave-input device records straight from it
+  bool warnsOfSpace = true;       // a limit below 2 s is logged
+  bool readiesRecordFirst = false;  // the record line is readied before the recording and again after
+                                    // it started, and the client routed again once it stopped
+};
+
 class SoundClients {
 public:
   static constexpr int kMaxClients = 12;
@@ -35,6 +50,7 @@ public:
 
   void Reset();  // an empty table, no client active
   void SetBackend(MixerBackend* backend) { backend_ = backend; }
+  void SetRules(const SoundRules& rules) { rules_ = rules; }
   // The sound device's hardware id; the back-end may change it once it knows the card.
   DWORD& ownId() { return ownId_; }
 
@@ -58,6 +74,7 @@ private:
   QXESCAPEPROC self_;
   void (*trace_)(const char*);
   MixerBackend* backend_ = nullptr;
+  SoundRules rules_;
   DWORD ownId_ = 0;
   std::array<SoundClient, kMaxClients> clients_{};
   int count_ = 0;

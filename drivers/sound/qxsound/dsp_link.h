@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "outside/dsp/dsp_api.h"
 #include "platform/kernel/wintypes.h"
@@ -10,7 +11,8 @@
 class DspLink {
 public:
   // Loads the libraries and finds the DSP handle: false without either.
-  bool Attach();
+  // The procedures by name, or by their numbers as the DSP card's own sound driver binds them.
+  bool Attach(bool byOrdinal = false);
   void Detach();
   bool attached() const { return handle_ != 0; }
 
@@ -20,6 +22,13 @@ public:
   void Switch(DWORD port, bool on);
   // Joins every input whose state at open was joined.
   void RejoinSaved();
+
+  // The DSP card's own driver: the radio and then the TV input, when joined now, separated from
+  // the mix and remembered; joined again (radio first) at the end.
+  void SeparateJoined();
+  void RejoinSeparated();
+  // One connection joining or separating the input.
+  void Connection(DWORD port, bool on) { Connect(port, on ? DSP_CONNECT_JOIN : DSP_CONNECT_SEPARATE); }
 
 private:
   // One connection of the port with the mode; `state` receives the joined state when given.
@@ -34,4 +43,5 @@ private:
   DSPMEIOQUERYCONNECTION query_ = nullptr;
   DWORD handle_ = 0;
   std::map<DWORD, DWORD> states_;
+  std::vector<DWORD> separated_;
 };

@@ -1,4 +1,4 @@
-// QXSOUND.DRV: enable, open and close, the client calls and the exports.
+// The sound driver (QXSOUND.DRV, or QXMWSND.DRV built from the same sources): enable, open and close, the client calls and the exports.
 #include "drivers/sound/qxsound/qxsound.h"
 
 #include "config/orvcfg.h"
@@ -70,8 +70,9 @@ WORD SNDENABLE(const char*, WORD unit, QXDESC* desc) {
   }
   sound.clients().Reset();
   sound.clients().ownId() = id;
-  sound.clients().SetBackend(&sound.mixer);
-  sound.mixer.SetOwnId(&sound.clients().ownId());
+  sound.mixer = &BuildMixer(&sound.clients().ownId());
+  sound.clients().SetBackend(sound.mixer);
+  sound.clients().SetRules(BuildRules());
   const QXPROC procedures[] = {QxProc(&SNDOPEN),     QxProc(&SNDCLOSE),    QxProc(&SNDESCAPE),
                                QxProc(&SNDSELECT),   QxProc(&SNDUNSELECT), QxProc(&SNDACTIVATE),
                                QxProc(&SNDUNACTIVATE), QxProc(&SNDRECORD)};
@@ -88,6 +89,7 @@ WORD SNDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   if (device == nullptr) return QX_ERROR_ILLEGALPARAM;
   if (desc == nullptr) return QX_ERROR_FAILED;
   SoundDriver& sound = Sound();
+  if (sound.mixer == nullptr) return QX_ERROR_FAILED;  // not enabled
   if (sound.opened) {
     SoundTrace("Sound: Open(): FAILED! device already OPEN!\n");
     return QX_ERROR_FAILED;
@@ -99,8 +101,8 @@ WORD SNDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   sound.device = device;
   sound.notify = notify;
   sound.idle = QXEVENT{sizeof(QXEVENT), 0, device};
-  if (sound.mixer.Open() != MMSYSERR_NOERROR || !CreateDummyWindow()) {
-    sound.mixer.Close();
+  if (sound.mixer->Open() != MMSYSERR_NOERROR || !CreateDummyWindow()) {
+    sound.mixer->Close();
     if (sound.window) DestroyWindow(sound.window);
     sound.window = HWND();
     UnregisterClass(kWindowClass, sound.instance);
@@ -121,7 +123,7 @@ WORD SNDCLOSE(QXDEVICE* device) {
     SoundTrace(text);
     sound.clients().Unactivate(device, active->device);
   }
-  sound.mixer.Close();
+  if (sound.mixer != nullptr) sound.mixer->Close();
   if (sound.window) DestroyWindow(sound.window);
   sound.window = HWND();
   UnregisterClass(kWindowClass, sound.instance);
@@ -137,7 +139,7 @@ WORD SNDESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
   return Sound().clients().Escape(device, code, in, out);
 }
 
-ORV_LIBRARY(QXSOUND, &LibMain, nullptr,
+ORV_LIBRARY(SOUND_MODULE, &LibMain, nullptr,
             ORV_EXPORT(1, "SNDOPEN", &SNDOPEN),
             ORV_EXPORT(2, "SNDUNSELECT", &SNDUNSELECT),
             ORV_EXPORT(3, "SNDACTIVATE", &SNDACTIVATE),

@@ -1,12 +1,15 @@
-// QXSOUND.DRV: the audio mixer device (device key sound). Every device whose sound passes the
+// QXSOUND.DRV and QXMWSND.DRV: the audio mixer device (device key sound). Every device whose sound passes the
 // card's mixer is selected into it; the active one is routed and unmuted, and the volume and tone
 // escapes of every client set the card's mixer.
 #pragma once
 
 #include "devmgr/qxdrv.h"
 #include "drivers/sound/core/sound_clients.h"
-#include "drivers/sound/qxsound/card_mixer.h"
+#include "drivers/sound/core/mixer_backend.h"
 #include "platform/user/user.h"
+
+// Debugger output while the driver's trace switch is on.
+void SoundTrace(const char* text);
 
 struct SoundDriver {
   WORD talk = 0;
@@ -17,9 +20,14 @@ struct SoundDriver {
   QXEVENT idle{};
   HWND window;
   SoundClients& clients();
-  CardMixer mixer;
+  MixerBackend* mixer = nullptr;
 };
 SoundDriver& Sound();
+
+// What each build of the driver brings: its mixer work over the sound device's id, its rules for
+// the clients, and whether it records straight from wave input too.
+MixerBackend& BuildMixer(DWORD* ownId);
+const SoundRules& BuildRules();
 
 extern "C" {
 WORD SNDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify);

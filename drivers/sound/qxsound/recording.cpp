@@ -1,5 +1,5 @@
-// QXSOUND.DRV: recording the active client's sound into a wave file, through the MCI "waveaudio"
-// device or straight from a wave-input device.
+// The sound driver: recording the active client's sound into a wave file, through the MCI
+// "waveaudio" device or straight from a wave-input device.
 #include "drivers/sound/core/sound_recording.h"
 #include "drivers/sound/qxsound/direct_recording.h"
 #include "drivers/sound/qxsound/qxsound.h"
@@ -40,14 +40,17 @@ WORD SNDRECORD(QXDEVICE*, const char* file) {
     LOG_WARNING(QXDEV_AUDIOMIXER, "recording disabled by device settings");
     return QX_ERROR_FAILED;
   }
+  const SoundRules& rules = BuildRules();
   DWORD limit = sound::RecordingLimit(client->recordingDuration, quality->limitBytesPerSec, file);
   if (limit < 2) {
-    LOG_WARNING(QXDEV_AUDIOMIXER, "not enough space on harddisk for recording");
+    if (rules.warnsOfSpace) LOG_WARNING(QXDEV_AUDIOMIXER, "not enough space on harddisk for recording");
     return QX_ERROR_FAILED;
   }
-  const bool direct = client->recordingDevice != 0;
+  const bool direct = rules.recordsDirect && client->recordingDevice != 0;
   const WORD channel = client->channel;
   const DWORD level = client->audioLevel;
+  QXDEVICE* const recorded = client->device;
+  if (rules.readiesRecordFirst) sound.mixer->RecordStart(channel, level);
   if (direct) {
     if (!Direct().Prepare(name, client->recordingDevice, sound.window)) {
       recorder.Trace("\tSound: Record(): Initialisation failed with MCI Error %s\n", "");
@@ -74,14 +77,20 @@ WORD SNDRECORD(QXDEVICE*, const char* file) {
     return QX_ERROR_FAILED;
   }
   if (direct) g_direct_input = Direct().input();
-  sound.mixer.RecordStart(channel, level);
+  sound.mixer->RecordStart(channel, level);
   int quitCode = 0;
   bool quit = recorder.WaitForEnd(&quitCode);
   bool saved = direct ? Direct().Finish() : recorder.FinishMci(name);
   g_direct_input = 0;
   if (saved) SoundTrace("\tSound: Record(): file saved\n");
-  sound.mixer.RecordStop(channel);
+  sound.mixer->RecordStop(channel);
   SoundClient* active = sound.clients().active();
+  // Stopping the record line silences some lines that also play: the client still playing gets
+  // its line back, and the master the volume it had (routing sets it to 0).
+  if (rules.readiesRecordFirst && active != nullptr && active->device == recorded) {
+    sound.mixer->Route(channel);
+    sound.mixer->SetMasterVolume(active->volume);
+  }
   if (active != nullptr && active->device->lpDesc->wDevClass == 0) {
     SoundTrace("\nSound: deactivate additional client\n");
     if (SoundClient* last = sound.clients().lastClient(); last != nullptr) SNDACTIVATE(sound.device, last->device);
@@ -93,6 +102,7 @@ WORD SNDRECORD(QXDEVICE*, const char* file) {
 void CALLBACK SNDTIMERHANDLINGPROC(HWND, UINT, UINT, DWORD) { Recorder().Tick(Sound().notify, &Sound().idle); }
 
 LRESULT CALLBACK SNDDUMMYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!BuildRules().recordsDirect && message != MM_MCINOTIFY) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case MM_MCINOTIFY: return 0;
     case MM_WIM_DATA:

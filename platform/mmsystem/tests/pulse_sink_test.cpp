@@ -37,7 +37,8 @@ protected:
     std::ofstream((dir_ / "test.pa").string())
         << "load-module module-native-protocol-unix socket=" << socket_ << " auth-anonymous=1\n"
         << "load-module module-null-sink sink_name=orvtest rate=48000\n"
-        << "set-default-sink orvtest\n";
+        << "set-default-sink orvtest\n"
+        << "set-default-source orvtest.monitor\n";
     std::string config = (dir_ / "test.pa").string();
     std::vector<std::string> environment = {"HOME=" + dir_.string(), "PULSE_RUNTIME_PATH=" + (dir_ / "run").string(),
                                             "PULSE_STATE_PATH=" + (dir_ / "state").string(), "PATH=/usr/bin:/bin"};
@@ -109,6 +110,26 @@ TEST_F(PulseSinkTest, WhatPlaysReachesTheServersSink) {
   double seconds = static_cast<double>(crossings) / 2 / 1000;  // two crossings a period
   EXPECT_NEAR(seconds, 1.0, 0.1) << crossings << " crossings";
   EXPECT_GT(loud, kRate / 2) << "the tone is missing";
+}
+
+TEST_F(PulseSinkTest, TheServersSourceIsTheSecondWaveInput) {
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::Pulse, kRate});
+  ASSERT_EQ(waveInGetNumDevs(), 2u);
+  PCMWAVEFORMAT format{{WAVE_FORMAT_PCM, 1, 11025, 11025, 1}, 8};
+  HWAVEIN input = 0;
+  ASSERT_EQ(waveInOpen(&input, 1, &format.wf, 0, 0, CALLBACK_NULL), 0u);
+  std::vector<char> data(2000, 0);
+  WAVEHDR header{};
+  header.lpData = data.data();
+  header.dwBufferLength = 2000;
+  ASSERT_EQ(waveInPrepareHeader(input, &header, sizeof(WAVEHDR)), 0u);
+  ASSERT_EQ(waveInAddBuffer(input, &header, sizeof(WAVEHDR)), 0u);
+  ASSERT_EQ(waveInStart(input), 0u);
+  Advance(300);  // the null sink's monitor: silence
+  EXPECT_NE(header.dwFlags & WHDR_DONE, 0u);
+  EXPECT_EQ(static_cast<unsigned char>(data[1999]), 0x80);
+  ASSERT_EQ(waveInStop(input), 0u);
+  EXPECT_EQ(waveInClose(input), 0u);
 }
 
 }  // namespace

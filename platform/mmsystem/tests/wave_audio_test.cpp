@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/dos_path.h"
+#include "platform/mmsystem/capture_source.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/mmsystem/tests/wave_fixture.h"
@@ -288,6 +289,52 @@ TEST_F(WaveAudioTest, WaveInputFillsItsBuffersFromTheMixAndGivesThemBack) {
   EXPECT_LT(headers[1].dwBytesRecorded, 5000u);
   EXPECT_EQ(waveInClose(input), 0u);
   EXPECT_EQ(waveInClose(input), static_cast<UINT>(MMSYSERR_INVALHANDLE));
+}
+
+// A source that hears a steady level on both sides, and counts what it was asked for.
+class SteadySource : public orv::mm::CaptureSource {
+public:
+  explicit SteadySource(std::size_t* read) : read_(read) {}
+  DWORD Rate() const override { return 22050; }
+  bool Read(std::int16_t* stereo, std::size_t frames) override {
+    std::fill(stereo, stereo + frames * 2, std::int16_t{0x4000});
+    *read_ += frames;
+    return true;
+  }
+
+private:
+  std::size_t* read_;
+};
+
+TEST_F(WaveAudioTest, TheServersSourceIsTheSecondInputOnlyWhenOffered) {
+  PCMWAVEFORMAT format{{WAVE_FORMAT_PCM, 1, 11025, 11025, 1}, 8};
+  EXPECT_EQ(waveInGetNumDevs(), 1u);  // no server asked on virtual time
+  EXPECT_EQ(waveInOpen(nullptr, 1, &format.wf, 0, 0, WAVE_FORMAT_QUERY), static_cast<UINT>(MMSYSERR_BADDEVICEID));
+
+  std::size_t read = 0;
+  orv::mm::SetCaptureSourceFactory([&read] { return std::make_unique<SteadySource>(&read); });
+  EXPECT_EQ(waveInGetNumDevs(), 2u);
+  HWAVEIN input = 0;
+  ASSERT_EQ(waveInOpen(&input, 1, &format.wf, 0, 0, CALLBACK_NULL), 0u);
+  std::vector<char> data(11025, 0);
+  WAVEHDR header{};
+  header.lpData = data.data();
+  header.dwBufferLength = 11025;
+  ASSERT_EQ(waveInPrepareHeader(input, &header, sizeof(WAVEHDR)), 0u);
+  ASSERT_EQ(waveInAddBuffer(input, &header, sizeof(WAVEHDR)), 0u);
+  ASSERT_EQ(waveInStart(input), 0u);
+  Advance(1100);
+  EXPECT_NE(header.dwFlags & WHDR_DONE, 0u);
+  EXPECT_EQ(header.dwBytesRecorded, 11025u);
+  // Half of full scale above the 8-bit middle.
+  EXPECT_EQ(static_cast<unsigned char>(data[0]), 0xC0);
+  EXPECT_EQ(static_cast<unsigned char>(data[11024]), 0xC0);
+  ASSERT_EQ(waveInStop(input), 0u);
+  // Taken as the clock went: about 1.1 s of the source, not more.
+  EXPECT_NEAR(static_cast<double>(read), 1.1 * 22050, 22050 * 0.11);
+  EXPECT_EQ(waveInClose(input), 0u);
+  orv::mm::SetCaptureSourceFactory({});
+  EXPECT_EQ(waveInGetNumDevs(), 1u);
 }
 
 }  // namespace

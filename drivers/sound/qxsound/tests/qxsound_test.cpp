@@ -20,6 +20,7 @@
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/mmsystem/tests/wave_fixture.h"
 #include "platform/ports/ports.h"
+#include "drivers/sound/qxsound/tests/sound_checks.h"
 
 namespace {
 
@@ -34,18 +35,7 @@ constexpr char kSb16[] = "SB16 Mixer [220]";
 constexpr char kInterWave[] = "InterWave Mixer Manager Device ";
 constexpr char kPlain[] = "Plain Line Mixer";
 
-// Every control of a mixer with its values.
-std::map<DWORD, Values> Snapshot(const std::string& name) {
-  std::map<DWORD, Values> values;
-  orv::mm::MixerInfo info = orv::outside::SimulatedMixer(name);
-  for (const auto& destination : info.destinations) {
-    for (const auto& control : destination.line.controls) values[control.id] = orv::mm::MixerValues(0, control.id);
-    for (const auto& source : destination.sources) {
-      for (const auto& control : source.controls) values[control.id] = orv::mm::MixerValues(0, control.id);
-    }
-  }
-  return values;
-}
+using sound_checks::Snapshot;
 
 class QxSoundTest : public orv::testkit::DevMgrTest {
 protected:
@@ -104,14 +94,8 @@ protected:
   }
 
   std::vector<orv::mm::MixerWrite> Writes() { return orv::mm::MixerWrites(0); }
-  std::size_t Mark() { return Writes().size(); }
-  // The writes since the mark as control -> values, later writes winning.
-  std::map<DWORD, Values> Since(std::size_t mark) {
-    std::map<DWORD, Values> written;
-    std::vector<orv::mm::MixerWrite> writes = Writes();
-    for (std::size_t i = mark; i < writes.size(); ++i) written[writes[i].control] = writes[i].values;
-    return written;
-  }
+  std::size_t Mark() { return sound_checks::MixerMark(); }
+  std::map<DWORD, Values> Since(std::size_t mark) { return sound_checks::WrittenSince(mark); }
   std::vector<FakeCall> Escapes(const char* name, WORD code) {
     std::vector<FakeCall> found;
     for (const FakeCall& call : Driver().Calls(name, QX_FN_ESCAPE)) {

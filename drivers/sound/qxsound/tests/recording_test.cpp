@@ -17,9 +17,11 @@
 #include "outside/mixers/mixers.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/session.h"
+#include "platform/mmsystem/capture_source.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/ports/ports.h"
+#include "drivers/sound/qxsound/tests/sound_checks.h"
 
 namespace {
 
@@ -28,20 +30,8 @@ using orv::testkit::FakeDescriptor;
 constexpr char kTelvar[] = "Mwave Mixer Audio Driver";
 constexpr DWORD kMicrophone = 0x9300;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), &pclose);
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  return out;
-}
-
-// The RMS amplitude sox finds in the file.
-double Rms(const std::filesystem::path& file) {
-  std::string stat = Shell("sox '" + file.string() + "' -n stat");
-  auto at = stat.find("RMS     amplitude:");
-  return at == std::string::npos ? -1.0 : std::stod(stat.substr(at + 18));
-}
+using sound_checks::Rms;
+using sound_checks::Shell;
 
 class RecordingTest : public orv::testkit::DevMgrTest {
 protected:
@@ -77,11 +67,13 @@ protected:
     orv::mm::SetAudioSettings({});
   }
 
-  void Settings(const char* client, WORD quality, WORD duration, WORD device = 0) {
+  // The level is the record master's while recording: the configuration program's default.
+  void Settings(const char* client, WORD quality, WORD duration, WORD device = 0, DWORD level = 0x99999999) {
     const std::string base = std::string("\\hardware\\devices\\") + client + "\\recording\\";
     WriteWord(base + "quality", quality);
     WriteWord(base + "duration", duration);
     WriteWord(base + "device", device);
+    CONFIGWRITEITEM((base + "audiolevel").c_str(), CONFIG_DWORD, &level, sizeof level);
   }
 
   CDevice* Active(const char* name) {
@@ -93,19 +85,7 @@ protected:
     return clients_.back().get();
   }
 
-  // A looping 1 kHz tone on the wave line: what the radio plays.
-  void PlayTone() {
-    orv::mm::PcmFormat format{1, 22050, 16};
-    std::vector<BYTE> data(22050 * 2);
-    for (std::size_t i = 0; i < 22050; ++i) {
-      auto value = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 1000.0 * static_cast<double>(i) / 22050));
-      data[2 * i] = static_cast<BYTE>(value & 0xFF);
-      data[2 * i + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
-    }
-    orv::mm::SoundEngine& engine = orv::mm::SoundEngine::Get();
-    tone_ = engine.CreateStream(format, std::move(data), true);
-    engine.Start(tone_, 0);
-  }
+  void PlayTone() { tone_ = sound_checks::PlayTone(); }
 
   // Records and answers the result with the virtual time it took.
   WORD Record(const char* file, DWORD* elapsed = nullptr) {
@@ -224,6 +204,24 @@ TEST_F(RecordingTest, EveryQualityWritesAFileSoxReads) {
   }
 }
 
+TEST_F(RecordingTest, TheRecordMasterScalesWhatTheInputHears) {
+  PlayTone();
+  double rms[2] = {};
+  const DWORD levels[] = {0xFFFFFFFF, 0x80008000};
+  for (int i = 0; i < 2; ++i) {
+    Settings("radio", 1, 20, 0, levels[i]);
+    clients_.clear();
+    modules_.clear();
+    Active("radio");
+    std::string file = "c:\\rec\\level" + std::to_string(i);
+    ASSERT_EQ(Record(file.c_str()), QX_OK);
+    rms[i] = Rms(home_.OnC("REC\\level" + std::to_string(i) + ".WAV"));
+    sound_->UnselectDevice(clients_.back().get());
+  }
+  ASSERT_GT(rms[0], 0.1);
+  EXPECT_NEAR(rms[1] / rms[0], 0.5, 0.05);
+}
+
 TEST_F(RecordingTest, TheDirectWayWritesOneFullBufferWhateverTheDuration) {
   PlayTone();
   std::vector<std::string> files;
@@ -244,6 +242,30 @@ TEST_F(RecordingTest, TheDirectWayWritesOneFullBufferWhateverTheDuration) {
     sound_->UnselectDevice(clients_.back().get());
   }
   EXPECT_EQ(files[0].substr(0, 44), files[1].substr(0, 44));
+}
+
+// The sound server's source: a steady level on both sides.
+class SteadySource : public orv::mm::CaptureSource {
+public:
+  DWORD Rate() const override { return 11025; }
+  bool Read(std::int16_t* stereo, std::size_t frames) override {
+    std::fill(stereo, stereo + frames * 2, std::int16_t{-0x4000});
+    return true;
+  }
+};
+
+TEST_F(RecordingTest, RecordingDeviceTwoIsTheSoundServersSourceWhenThereIsOne) {
+  PlayTone();
+  orv::mm::SetCaptureSourceFactory([] { return std::make_unique<SteadySource>(); });
+  Settings("radio", 1, 30, 2);
+  Active("radio");
+  ASSERT_EQ(Record("c:\\rec\\server"), QX_OK);
+  orv::mm::SetCaptureSourceFactory({});
+  std::ifstream in(home_.OnC("REC\\server.WAV"), std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file.size(), 34044U);
+  EXPECT_EQ(static_cast<unsigned char>(file[44]), 0x40);  // the source, not the tone
+  EXPECT_EQ(static_cast<unsigned char>(file[34043]), 0x40);
 }
 
 TEST_F(RecordingTest, AFailedSaveAnswersTwoAndLeavesNoFile) {
