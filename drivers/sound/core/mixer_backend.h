@@ -18,4 +18,6 @@ public:
   virtual WORD SetTone(DWORD tone) = 0;            // high word bass, low word treble
   virtual WORD RecordStart(WORD channel, DWORD level) = 0;
   virtual WORD RecordStop(WORD channel) = 0;
+  // A client of this hardware id was unselected.
+  virtual void ClientLeaves(DWORD clientId) { (void)clientId; }
 };

@@ -189,6 +189,7 @@ WORD SoundClients::Unselect(QXDEVICE* mixer, QXDEVICE* client) {
     Trace("\tSound: Unselect(): RESTORE WAVE\n");
     backend_->RestoreWaveLine();
   }
+  if (backend_ != nullptr) backend_->ClientLeaves(id);
   if (last_ == entry) last_ = nullptr;
   *entry = SoundClient{};
   --count_;

@@ -51,7 +51,10 @@ void Trace(const char* format, DWORD value) {
 }  // namespace
 
 WORD MwaveMixer::ClientChannel(DWORD clientId) {
-  if (clientId == 0x8005) return 4;
+  if (clientId == 0x8005) {
+    if (OwnId() != 0x8005) PrepareRadioBoard();
+    return 4;
+  }
   if (clientId == 0x9010) return kRadioChannel;
   if ((clientId == 0x9000 || clientId == 0x9001) && clientId == OwnId()) {
     SoundTrace("\tSound: Select: TLV phone on the wave channel\n");
@@ -68,6 +71,43 @@ WORD MwaveMixer::ClientChannel(DWORD clientId) {
   WORD channel = 0;
   if (CONFIGREADITEM((base + "ch").c_str(), CONFIG_WORD, &channel, sizeof channel) != CONFIG_OK) channel = 0;
   return static_cast<WORD>(kMasterChannel + channel);
+}
+
+void MwaveMixer::PrepareRadioBoard() {
+  const UINT count = auxGetNumDevs();
+  // A second select before the unselect keeps the volumes saved first.
+  if (!auxSaved_) {
+    auxVolumes_.assign(count, 0);
+    for (UINT i = 0; i < count; ++i) auxGetVolume(i, &auxVolumes_[i]);
+    auxSaved_ = true;
+  }
+  UINT master = count;
+  UINT firstBand = count;
+  for (UINT i = 0; i < count; ++i) {
+    auxSetVolume(i, 0);
+    AUXCAPS caps{};
+    if (auxGetDevCaps(i, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
+    if (master == count && (lstrcmp(caps.szPname, "SoundPort Aux") == 0 || lstrcmp(caps.szPname, "vexa Master") == 0)) {
+      master = i;
+    }
+    if (firstBand == count && lstrcmp(caps.szPname, "vexa EQ Band 1") == 0) firstBand = i;
+  }
+  constexpr DWORD kMiddle = 0x80008000;
+  if (firstBand < count) {
+    for (UINT band = firstBand; band < firstBand + 7 && band < count; ++band) auxSetVolume(band, kMiddle);
+  }
+  if (master < count) {
+    auxSetVolume(master, kMiddle);
+    if (master + 4 < count) auxSetVolume(master + 4, kMiddle);  // the tuner
+  }
+}
+
+void MwaveMixer::ClientLeaves(DWORD clientId) {
+  if (clientId != 0x8005 || OwnId() == 0x8005 || !auxSaved_) return;
+  SoundTrace("\tSound: Unselect(): reset BOLT radio channels\n");
+  for (UINT i = 0; i < auxVolumes_.size(); ++i) auxSetVolume(i, auxVolumes_[i]);
+  auxVolumes_.clear();
+  auxSaved_ = false;
 }
 
 UINT MwaveMixer::FindMixer() {

@@ -27,6 +27,8 @@ public:
   // Record ready: the record master full, the channel's record switch and level.
   WORD RecordStart(WORD channel, DWORD level) override;
   WORD RecordStop(WORD channel) override;
+  // The radio board's auxiliary volumes go back as they were when its client leaves.
+  void ClientLeaves(DWORD clientId) override;
 
 private:
   DWORD OwnId() const { return ownId_ != nullptr ? *ownId_ : 0; }
@@ -37,10 +39,15 @@ private:
   bool SetSwitch(DWORD id, DWORD value) { return Write(id, 1, {value}); }
   bool SetVolume(DWORD id, DWORD first, DWORD second) { return Write(id, 2, {first, second}); }
   void Connection(DWORD port, bool on);
+  // The radio board of the other sound card: every auxiliary volume saved and silenced, its
+  // master, tuner and equalizer bands set to the middle.
+  void PrepareRadioBoard();
 
   DWORD* ownId_ = nullptr;
   HMIXER handle_ = 0;
   bool open_ = false;
   std::vector<SavedControl> saved_;
   DspLink dsp_;
+  std::vector<DWORD> auxVolumes_;  // saved while the radio board is prepared
+  bool auxSaved_ = false;
 };

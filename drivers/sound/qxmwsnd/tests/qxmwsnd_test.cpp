@@ -19,6 +19,7 @@
 #include "outside/dsp/dsp_card.h"
 #include "outside/mixers/mixers.h"
 #include "platform/kernel/session.h"
+#include "platform/kernel/lstr.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/ports/ports.h"
@@ -303,6 +304,62 @@ TEST_F(QxMwSndTest, RecordingTheWaveChannelLeavesTheWaveLinePlaying) {
   const std::vector<std::pair<DWORD, Values>> expected = {
       {26, {0x8000, 0x8000}}, {26, {0x8000, 0x8000}}, {26, {0, 0}}, {26, {0xFFFF, 0xFFFF}}};
   EXPECT_EQ(wave, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The other card's auxiliary devices, as its driver lists them.
+std::vector<DWORD> InstallRadioBoardAux() {
+  orv::mm::ClearAuxDevices();
+  const char* names[] = {"vexa Master",    "vexa Line",      "vexa CD",        "vexa Synth",
+                         "vexa FM Radio",  "vexa EQ Band 1", "vexa EQ Band 2", "vexa EQ Band 3",
+                         "vexa EQ Band 4", "vexa EQ Band 5", "vexa EQ Band 6", "vexa EQ Band 7"};
+  std::vector<DWORD> volumes;
+  for (const char* name : names) {
+    orv::mm::AuxDeviceInfo info;
+    lstrcpyn(info.caps.szPname, name, sizeof info.caps.szPname);
+    info.caps.dwSupport = AUXCAPS_VOLUME | AUXCAPS_LRVOLUME;
+    info.volume = 0x1000u * (volumes.size() + 1) | (0x1000u * (volumes.size() + 1)) << 16;
+    volumes.push_back(info.volume);
+    orv::mm::RegisterAuxDevice(info);
+  }
+  return volumes;
+}
+
+std::vector<DWORD> AuxVolumes() {
+  std::vector<DWORD> volumes(auxGetNumDevs());
+  for (UINT i = 0; i < volumes.size(); ++i) auxGetVolume(i, &volumes[i]);
+  return volumes;
+}
+
+TEST_F(QxMwSndTest, TheRadioBoardsAuxiliaryVolumesAreSetWhileItsClientIsSelectedAndPutBackAfter) {
+  const std::vector<DWORD> before = InstallRadioBoardAux();
+  Start(0x9001);
+  CDevice* radio = Client("radio");
+  constexpr DWORD kMiddle = 0x80008000;
+  const std::vector<DWORD> selected{kMiddle, 0, 0, 0, kMiddle, kMiddle, kMiddle,
+                                    kMiddle, kMiddle, kMiddle, kMiddle, kMiddle};
+  EXPECT_EQ(AuxVolumes(), selected);
+  // Selected again before it left: what was saved first is what comes back.
+  sound_->SelectDevice(radio);
+  EXPECT_EQ(AuxVolumes(), selected);
+  sound_->UnselectDevice(radio);
+  EXPECT_EQ(AuxVolumes(), before);
+  EXPECT_TRUE(orv::testkit::HasLine(trace_.lines(), "\tSound: Unselect(): reset BOLT radio channels"));
+  orv::mm::ClearAuxDevices();
+}
+
+TEST_F(QxMwSndTest, TheRadioBoardsVolumesStayWhenTheSoundDeviceIsThatBoard) {
+  const std::vector<DWORD> before = InstallRadioBoardAux();
+  Start(0x8005, {kTelvar});
+  CDevice* radio = Client("radio");
+  EXPECT_EQ(AuxVolumes(), before);
+  sound_->UnselectDevice(radio);
+  EXPECT_EQ(AuxVolumes(), before);
+  EXPECT_FALSE(orv::testkit::HasLine(trace_.lines(), "\tSound: Unselect(): reset BOLT radio channels"));
+  orv::mm::ClearAuxDevices();
 }
 
 }  // namespace
