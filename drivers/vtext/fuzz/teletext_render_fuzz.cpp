@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FillRect(dc, &all, guard);
   DeleteObject(guard);
   // The DC's area: the middle of the bitmap.
-  SetViewportOrgEx(dc, kMargin, kMargin, nullptr);
+  SetViewportOrg(dc, kMargin, kMargin);
   const HRGN area = CreateRectRgn(kMargin, kMargin, kMargin + width, kMargin + height);
   SelectClipRgn(dc, area);
   DeleteObject(area);
   g_painter->DisplayPage(g_window, dc, page, header, attributes, qxvtext::kDrawCentre, 0x08C0DCC0);
   g_painter->DisplayPage(g_window, dc, page, header, attributes, mode, 0x08C0DCC0);
   g_painter->Highlight(g_window, dc, RECT{0, 0, 3, 2}, true);
-  SetViewportOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrg(dc, 0, 0);
   SelectClipRgn(dc, nullptr);
   for (int y = 0; y < height + 2 * kMargin; ++y) {
     for (int x = 0; x < width + 2 * kMargin; ++x) {

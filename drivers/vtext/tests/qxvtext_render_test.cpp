@@ -11,6 +11,7 @@
 #include "drivers/vtext/qxvtext/render/tt_painter.h"
 #include "drivers/vtext/qxvtext/text/page_to_text.h"
 #include "drivers/vtext/tests/qxvtext_fixture.h"
+#include "platform/gdi/engine/pixel_format.h"
 #include "platform/gdi/gdi.h"
 #include "platform/present/presenter.h"
 #include "platform/testing/session_fixture.h"
@@ -149,6 +150,18 @@ protected:
     EXPECT_EQ(pixels, std::vector<COLORREF>(pixels.size(), colour & 0x00FFFFFF)) << "cell " << column << "," << row;
   }
 
+  // The memory DC's picture, kept beside the test for review.
+  void Keep(const char* name) const {
+    orv::gfx::Surface picture(640, 480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const COLORREF pixel = GetPixel(dc_, x, y);
+        picture.set(x, y, orv::gfx::Rgb(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
+      }
+    }
+    orv::present::WritePng(picture, (std::filesystem::current_path() / name).string());
+  }
+
   HWND window_;
   mutable COLORREF background_ = 0;
   HDC dc_;
@@ -244,6 +257,22 @@ TEST_F(RenderTest, NationalOptions) {
     Draw(Page().Option(c.option).Row(1, Bytes({'[', '~'})));
     ExpectCell(0, 1, c.bracket, Face::Text, kWhite, kBlack);
     ExpectCell(1, 1, c.tilde, Face::Text, kWhite, kBlack);
+  }
+}
+
+TEST_F(RenderTest, NationalPagesForReview) {
+  const std::vector<BYTE> letters = Bytes({'#', '$', '@', '[', '\\', ']', '^', '_', '`', '{', '|', '}', '~'});
+  for (BYTE option = 0; option < 7; ++option) {
+    Page page = Page().Option(option);
+    for (int row = 1; row < 23; row += 3) {
+      page.Row(row, Bytes({7, 13}));
+      page.Row(row + 1, Bytes({' ', ' '}));
+      std::memcpy(page.bytes.data() + row * 40 + 2, letters.data(), letters.size());
+      std::memcpy(page.bytes.data() + (row + 2) * 40 + 2, letters.data(), letters.size());
+    }
+    Draw(page);
+    const std::string name = "vtext_national_" + std::to_string(option) + ".png";
+    Keep(name.c_str());
   }
 }
 
