@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -150,8 +151,7 @@ protected:
     EXPECT_EQ(pixels, std::vector<COLORREF>(pixels.size(), colour & 0x00FFFFFF)) << "cell " << column << "," << row;
   }
 
-  // The memory DC's picture, kept beside the test for review.
-  void Keep(const char* name) const {
+  orv::gfx::Surface Picture() const {
     orv::gfx::Surface picture(640, 480);
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -159,7 +159,34 @@ protected:
         picture.set(x, y, orv::gfx::Rgb(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
       }
     }
-    orv::present::WritePng(picture, (std::filesystem::current_path() / name).string());
+    return picture;
+  }
+  // The memory DC's picture, kept beside the test for review.
+  void Keep(const char* name) const {
+    orv::present::WritePng(Picture(), (std::filesystem::current_path() / name).string());
+  }
+  // The picture against a reviewed one in tests/references (written when missing, for review).
+  void ExpectLooksAsReviewed(const char* name) const {
+    const orv::gfx::Surface shot = Picture();
+    const std::filesystem::path reference = std::filesystem::path(ORV_SOURCE_DIR) / "drivers/vtext/tests/references" / name;
+    if (!std::filesystem::exists(reference)) {
+      std::filesystem::create_directories(reference.parent_path());
+      ASSERT_TRUE(orv::present::WritePng(shot, reference.string()));
+      std::cout << "NOTE: wrote the reference picture " << reference << "; review it by eye before committing it.\n";
+      return;
+    }
+    const orv::gfx::Surface expected = orv::present::ReadPng(reference.string());
+    ASSERT_EQ(expected.width(), shot.width());
+    ASSERT_EQ(expected.height(), shot.height());
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) differing += (shot.at(x, y) & 0xFFFFFF) != (expected.at(x, y) & 0xFFFFFF);
+    }
+    if (differing != 0) {
+      const std::filesystem::path actual = std::filesystem::current_path() / (std::string(name) + ".actual.png");
+      orv::present::WritePng(shot, actual.string());
+      ADD_FAILURE() << differing << " pixels differ from " << reference << "; this run's picture is " << actual;
+    }
   }
 
   HWND window_;
@@ -258,6 +285,31 @@ TEST_F(RenderTest, NationalOptions) {
     ExpectCell(0, 1, c.bracket, Face::Text, kWhite, kBlack);
     ExpectCell(1, 1, c.tilde, Face::Text, kWhite, kBlack);
   }
+}
+
+// A page of every kind of cell: colours, contiguous, separated and held mosaics, new
+// backgrounds, double height, concealed text (hidden) and the German letters.
+TEST_F(RenderTest, APageOfEveryCodeLooksAsReviewed) {
+  Page page = Page().Option(4);
+  page.Row(1, Bytes({1, 'R', 'e', 'd', 2, 'G', 'r', 'e', 'e', 'n', 3, 'Y', 'e', 'l', 'l', 'o', 'w', 4, 'B', 'l', 'u', 'e',
+                     5, 'M', 'a', 'g', 'e', 'n', 't', 'a', 6, 'C', 'y', 'a', 'n', 7, 'W', 'h', 'i', 't'}));
+  for (int row = 3; row < 6; ++row) {
+    std::vector<BYTE> data = Bytes({17 + (row - 3) * 2});
+    if (row == 4) data.push_back(26);
+    if (row == 5) data.push_back(30);
+    while (data.size() < 40) data.push_back(static_cast<BYTE>(0x20 + (data.size() * 7 + row) % 0x60));
+    if (row == 5) {
+      data[20] = 19;
+      data[21] = 20;
+    }
+    page.Row(row, data);
+  }
+  page.Row(7, Bytes({4, 29, 7, 13, 'D', 'o', 'p', 'p', 'e', 'l', 't', 12, 28, 'e', 'i', 'n', 'f', 'a', 'c', 'h'}));
+  page.Row(8, Bytes({'u', 'n', 's', 'i', 'c', 'h', 't', 'b', 'a', 'r'}));
+  page.Row(10, Bytes({'[', '\\', ']', '{', '|', '}', '~', '@', ' ', 24, 'g', 'e', 'h', 'e', 'i', 'm'}));
+  page.Row(12, Bytes({1, 29, 3, 'g', 'e', 'l', 'b', ' ', 'a', 'u', 'f', ' ', 'r', 'o', 't', ' ', 28, 'w', 'e', 'i', 't', 'e', 'r'}));
+  Draw(page, kAttrConceal);
+  ExpectLooksAsReviewed("every_code.png");
 }
 
 TEST_F(RenderTest, NationalPagesForReview) {
