@@ -10,6 +10,7 @@
 #include "outside/printer/default_printer.h"
 #include "platform/present/presenter.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/dos_path.h"
 #include "platform/kernel/global.h"
 
 namespace orv::testkit {
@@ -61,6 +62,12 @@ TEST_F(QxvtextOutputTest, TextAppendedToTheTeletextFile) {
   RecordingPath("C:\\NOWHERE");
   EXPECT_EQ(vt.Record(kTextToFile, 0, 0), QX_ERROR_FAILED);
   EXPECT_FALSE(std::filesystem::exists(home_.OnC("NOWHERE")));
+  // A disk that fills during the write: no half record stays, and the call says so.
+  RecordingPath("C:\\REC");
+  orv::dos::testing::FailWritesAfter(500);
+  EXPECT_EQ(vt.Record(kTextToFile, 0, 0), QX_ERROR_FAILED);
+  orv::dos::testing::FailWritesAfter(-1);
+  EXPECT_EQ(SizeOnC("REC\\TELETEXT.TXT"), 3024u);
 }
 
 TEST_F(QxvtextOutputTest, TextAndBitmapOnTheClipboard) {
@@ -96,6 +103,8 @@ TEST_F(QxvtextOutputTest, TextAndBitmapOnTheClipboard) {
   EXPECT_EQ(vt.Record(0x103, 0, 0), QX_OK);
   ASSERT_TRUE(OpenClipboard(nullptr));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+  // The session's end leaves what the clipboard holds: it is emptied here.
+  EmptyClipboard();
   CloseClipboard();
 }
 

@@ -316,7 +316,7 @@ TEST_F(RenderTest, NationalPagesForReview) {
   const std::vector<BYTE> letters = Bytes({'#', '$', '@', '[', '\\', ']', '^', '_', '`', '{', '|', '}', '~'});
   for (BYTE option = 0; option < 7; ++option) {
     Page page = Page().Option(option);
-    for (int row = 1; row < 23; row += 3) {
+    for (int row = 1; row + 2 < 24; row += 3) {
       page.Row(row, Bytes({7, 13}));
       page.Row(row + 1, Bytes({' ', ' '}));
       std::memcpy(page.bytes.data() + row * 40 + 2, letters.data(), letters.size());
