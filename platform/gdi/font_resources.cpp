@@ -114,6 +114,8 @@ int WINAPI EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
   if (proc == nullptr) return 0;
   std::vector<std::string> faces = gfx::AddedFaces();
   for (const char* core : {"Arial", "Courier New", "Times New Roman"}) faces.emplace_back(core);
+  // The faces are measured in a DC of their own, whatever DC the caller gave.
+  const HDC measure = CreateCompatibleDC(dc);
   int result = 1;
   for (const std::string& name : faces) {
     if (face != nullptr && !ansi::EqualNoCase(name, face)) continue;
@@ -122,10 +124,10 @@ int WINAPI EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
     logfont.lfWeight = FW_NORMAL;
     std::strncpy(logfont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirect(&logfont);
-    const HGDIOBJ old = SelectObject(dc, font);
+    const HGDIOBJ old = SelectObject(measure, font);
     TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, old);
+    GetTextMetrics(measure, &metrics);
+    SelectObject(measure, old);
     DeleteObject(font);
     logfont.lfWidth = metrics.tmAveCharWidth;
     logfont.lfCharSet = metrics.tmCharSet;
@@ -133,5 +135,6 @@ int WINAPI EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
     result = proc(&logfont, &metrics, TRUETYPE_FONTTYPE, data);
     if (result == 0) break;
   }
+  DeleteDC(measure);
   return result;
 }

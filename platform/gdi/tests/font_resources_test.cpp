@@ -42,6 +42,11 @@ int CALLBACK Collect(const LOGFONT* logfont, const TEXTMETRIC*, int type, LPARAM
   return 1;
 }
 
+int CALLBACK WeightOf(const LOGFONT*, const TEXTMETRIC* metrics, int, LPARAM data) {
+  *reinterpret_cast<int*>(data) = metrics->tmWeight;
+  return 0;
+}
+
 TEST_F(FontResourcesTest, AddedFromAResourceFileAndCounted) {
   const char* fot = "C:\\WINDOWS\\SYSTEM\\vexaline.fot";
   EXPECT_EQ(AddFontResource(fot), 0);  // not made yet
@@ -55,6 +60,10 @@ TEST_F(FontResourcesTest, AddedFromAResourceFileAndCounted) {
   std::vector<std::string> faces;
   EnumFonts(nullptr, "VexaCurrierLineDraw", Collect, reinterpret_cast<LPARAM>(&faces));
   EXPECT_EQ(faces, std::vector<std::string>{"VexaCurrierLineDraw tt"});
+  // Measured as a regular face, whatever DC the caller has.
+  int weight = 0;
+  EnumFonts(nullptr, "VexaCurrierLineDraw", WeightOf, reinterpret_cast<LPARAM>(&weight));
+  EXPECT_EQ(weight, FW_NORMAL);
   // Two adds take two removals.
   EXPECT_TRUE(RemoveFontResource(fot));
   EXPECT_EQ(FaceDrawn("VexaCurrierLineDraw"), "VexaCurrierLineDraw");
