@@ -24,7 +24,7 @@ void DefaultPrinter::Install() {
   WriteProfileString("windows", "device", kDevice);
   gdi::SetPrinterSpooler(this);
   // The printer leaves with the session.
-  Session::Get().OnEnd([this] { gdi::SetPrinterSpooler(nullptr); });
+  Session::Get().OnEnd([] { gdi::SetPrinterSpooler(nullptr); });
 }
 
 void DefaultPrinter::Remove() {

@@ -108,7 +108,9 @@ void DrawDisplayed(WORD mode, HDC dc) {
   const WORD drawn = Painter().DisplayPage(vt.window, target, vt.displayed, vt.header, vt.attributes, mode, vt.colour);
   if (drawn != kDrawFontFailed && (mode & kDrawCentre) == 0) {
     // The highlight is part of every picture of the page.
-    RepaintHighlight(target, (mode & kDrawRowZero) ? 1 : kPageRows);
+    // Row 0 alone covers row 1 too when it is a double row.
+    const bool doubleRowZero = std::memchr(vt.displayed + 8, 0x0D, kPageColumns - 8) != nullptr;
+    RepaintHighlight(target, (mode & kDrawRowZero) ? (doubleRowZero ? 2 : 1) : kPageRows);
   }
   if (!dc) ReleaseDC(vt.window, target);
   if (mode == 0 && drawn != kDrawFontFailed) {

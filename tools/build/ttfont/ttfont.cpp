@@ -53,8 +53,8 @@ struct Design {
   int underlineThickness = 0;
 };
 
+// Glyph 1 + (b - 0x20) draws byte b, for every b from 0x20 to 0xFF.
 constexpr int kFirstCode = 0x20;
-constexpr int kCodes = 0x100 - kFirstCode;  // glyph 1 + (b - 0x20) draws byte b
 
 // The Unicode character the text face shows at byte b; 0: a blank.
 char32_t TextCharacter(int b) {
