@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   orv::Session::Start(options);
   orv::Session::Get().scheduler().Join("FUZZ");
   orv::user::StartDisplay(640, 480, orv::present::CreateHeadlessPresenter());
-  g_window = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+  WNDCLASS window_class{};
+  window_class.lpfnWndProc = &DefWindowProc;
+  window_class.lpszClassName = "TeletextFuzzPage";
+  RegisterClass(&window_class);
+  g_window = CreateWindow("TeletextFuzzPage", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
   g_painter = new qxvtext::TtPainter();
   if (!g_painter->InstallFonts(nullptr, g_window)) std::abort();
   return 0;
