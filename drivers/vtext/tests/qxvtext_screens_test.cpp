@@ -42,9 +42,18 @@ TEST_F(QxvtextScreensTest, PagesForReview) {
   EXPECT_EQ(Screen().at(2, 380), 0x00000000u);
   ASSERT_EQ(vt.SelectPage(128, 0, 0), QX_OK);
   Keep("vtext_link.png");
-  // The highlight stays through a repaint.
-  InvalidateRect(window_, nullptr, TRUE);
-  Keep("vtext_link_repainted.png");
+  const orv::gfx::Surface highlighted = Screen();
+  // The highlight stays through repaints, neither lost nor inverted back.
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    InvalidateRect(window_, nullptr, TRUE);
+    Keep("vtext_link_repainted.png");
+    const orv::gfx::Surface repainted = Screen();
+    int differing = 0;
+    for (int y = 16; y < 384; ++y) {  // below the header row and its running clock
+      for (int x = 0; x < 480; ++x) differing += repainted.at(x, y) != highlighted.at(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "repaint " << repaint;
+  }
   for (const auto& [page, name] : {std::pair<WORD, const char*>{201, "vtext_mosaic.png"},
                                    {202, "vtext_mosaic_separated.png"}, {200, "vtext_double.png"}}) {
     ASSERT_EQ(vt.SelectPage(1, page, 0), QX_OK);
