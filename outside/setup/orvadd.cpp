@@ -34,6 +34,17 @@ struct DemoWave {
 extern const DemoWave kDemoWaves[];
 extern const std::size_t kDemoWaveCount;
 
+// The teletext driver's fonts and their licence, for the system directory.
+namespace orv::setup {
+struct EmbeddedFile {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const EmbeddedFile kTeletextFonts[];
+extern const std::size_t kTeletextFontCount;
+}  // namespace orv::setup
+
 namespace {
 
 constexpr const char* kOrvPath = "C:\\ORV";
@@ -374,6 +385,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
             kDemoWaves[i].size);
+  }
+  for (std::size_t i = 0; i < orv::setup::kTeletextFontCount; ++i) {
+    const orv::setup::EmbeddedFile& font = orv::setup::kTeletextFonts[i];
+    AddFile(std::string("C:\\WINDOWS\\SYSTEM\\") + font.name, reinterpret_cast<const char*>(font.bytes), font.size);
   }
   AddDiscs();
   AddDspCard();

@@ -172,8 +172,12 @@ TEST_F(OrvaddTest, NoDeviceKeyForADriverThatIsNotInstalled) {
   EXPECT_NE(read("\\software\\orv\\tv\\filename", CONFIG_QUERY, &info, sizeof info), CONFIG_OK);
   EXPECT_NE(read("\\hardware\\devices\\tv\\id", CONFIG_QUERY, &info, sizeof info), CONFIG_OK);
   FreeLibrary(config);
-  // The channel table is installed all the same, for a driver added later.
+  // The channel table is installed all the same, for a driver added later; so are the teletext
+  // driver's fonts with their licence.
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\VexaTV.DAT")));
+  for (const char* file : {"vexacur.ttf", "vexaline.ttf", "vexafont.txt"}) {
+    EXPECT_GT(std::filesystem::file_size(home_.OnC(std::string("WINDOWS\\SYSTEM\\") + file)), 1000u) << file;
+  }
 }
 
 TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {

@@ -1,6 +1,7 @@
 // Device contexts: window, memory and screen DCs, their saved states, coordinates, clipping and
 // capabilities, and single pixels.
 #include "platform/gdi/dc.h"
+#include "platform/gdi/printing.h"
 
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/session.h"
@@ -235,6 +236,7 @@ BOOL WINAPI DeleteDC(HDC handle) {
   DeviceContext* dc = FindDC(handle);
   // Window DCs go back with ReleaseDC.
   if (dc == nullptr || !dc->deletable) return FALSE;
+  ForgetPrinterDC(handle);
   FreeDC(dc);
   return TRUE;
 }
@@ -268,6 +270,7 @@ BOOL WINAPI RestoreDC(HDC handle, int saved) {
 int WINAPI GetDeviceCaps(HDC handle, int index) {
   DeviceContext* dc = FindDC(handle);
   if (dc == nullptr) return 0;
+  if (std::optional<int> printer = PrinterCaps(handle, index)) return *printer;
   // Memory DCs answer for the display they are compatible with.
   const gfx::Surface* screen = dc->is_screen && dc->surface != nullptr ? dc->surface : g_display;
   int width = screen != nullptr ? screen->width() : 640;

@@ -24,7 +24,7 @@ ORV_API BOOL WINAPI UnrealizeObject(HGDIOBJ object);
 // DCs (dc.cpp).
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 enum : int { MM_TEXT = 1 };
-enum : int { DT_RASDISPLAY = 1, ASPECTXY = 44 };
+enum : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2, ASPECTXY = 44 };
 enum : int {
   RC_BITBLT = 0x0001, RC_BANDING = 0x0002, RC_SCALING = 0x0004, RC_BITMAP64 = 0x0008, RC_GDI20_OUTPUT = 0x0010,
   RC_DI_BITMAP = 0x0080, RC_DIBTODEV = 0x0200, RC_BIGFONT = 0x0400, RC_STRETCHBLT = 0x0800,
@@ -147,6 +147,31 @@ ORV_API BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 ORV_API BOOL WINAPI FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
 ORV_API BOOL WINAPI InvertRgn(HDC dc, HRGN region);
 ORV_API BOOL WINAPI PaintRgn(HDC dc, HRGN region);
+
+// Font resources (font_resources.cpp). A font resource file (.fot) names a TrueType file; adding
+// it, or the TrueType file itself, makes the file's face one of the session's fonts. Adds of the
+// same file are counted and undone by as many removals; the session's end removes what is left.
+ORV_API BOOL WINAPI CreateScalableFontResource(UINT hidden, LPCSTR resourceFile, LPCSTR fontFile, LPCSTR path);
+// The number of faces added (1), or 0.
+ORV_API int WINAPI AddFontResource(LPCSTR file);
+ORV_API BOOL WINAPI RemoveFontResource(LPCSTR file);
+// The session's added faces and the TrueType core faces, each once in its regular style; `face`
+// picks one. The callback's 0 ends the enumeration; the answer is its last value (1 when none).
+ORV_API int WINAPI EnumFonts(HDC dc, LPCSTR face, FONTENUMPROC proc, LPARAM data);
+
+// Printing (printing.cpp). A printer DC draws onto a page of the spooler's size, white at each
+// StartPage; EndPage hands the page to the spooler. Failures answer SP_ERROR.
+struct DOCINFO {
+  short cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;
+};
+inline constexpr int SP_ERROR = -1;
+ORV_API int WINAPI StartDoc(HDC dc, const DOCINFO* info);
+ORV_API int WINAPI StartPage(HDC dc);
+ORV_API int WINAPI EndPage(HDC dc);
+ORV_API int WINAPI EndDoc(HDC dc);
+ORV_API int WINAPI AbortDoc(HDC dc);
 
 // Text (text.cpp).
 ORV_API HFONT WINAPI CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,

@@ -143,6 +143,9 @@ struct LOGFONT {
   char lfFaceName[LF_FACESIZE];
 };
 using LPLOGFONT = LOGFONT*;
+struct TEXTMETRIC;
+enum : int { RASTER_FONTTYPE = 0x0001, DEVICE_FONTTYPE = 0x0002, TRUETYPE_FONTTYPE = 0x0004 };
+using FONTENUMPROC = int(CALLBACK*)(const LOGFONT* logfont, const TEXTMETRIC* metrics, int type, LPARAM data);
 struct TEXTMETRIC {
   std::int16_t tmHeight;
   std::int16_t tmAscent;

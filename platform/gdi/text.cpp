@@ -115,7 +115,7 @@ bool TrueTypeFace(std::string_view face) {
   for (const char* known : {"Times New Roman", "Arial", "Courier New"}) {
     if (ansi::EqualNoCase(face, known)) return true;
   }
-  return false;
+  return gfx::AddedFaceFile(face).has_value();
 }
 
 BYTE FamilyBits(gfx::FontFamily family) {

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/printer_spooler.h"
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/global.h"
+#include "platform/kernel/profile.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/lstr.h"
 #include "platform/kernel/trace.h"
@@ -786,3 +789,64 @@ BOOL WINAPI ChooseColor(LPCHOOSECOLOR cc) {
 }
 
 DWORD WINAPI CommDlgExtendedError() { return t_last_error; }
+
+BOOL WINAPI PrintDlg(LPPRINTDLG pd) {
+  t_last_error = 0;
+  if (pd == nullptr || pd->lStructSize < sizeof(PRINTDLG)) {
+    t_last_error = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if ((pd->Flags & PD_RETURNDEFAULT) == 0) {
+    t_last_error = CDERR_DIALOGFAILURE;
+    return FALSE;
+  }
+  // "name,driver,port"
+  char device[128] = {};
+  GetProfileString("windows", "device", "", device, sizeof device);
+  std::string entry(device);
+  const std::size_t first = entry.find(',');
+  const std::size_t second = first == std::string::npos ? std::string::npos : entry.find(',', first + 1);
+  if (entry.empty() || second == std::string::npos) {
+    t_last_error = PDERR_NODEFAULTPRN;
+    return FALSE;
+  }
+  const std::string name = entry.substr(0, first);
+  const std::string driver = entry.substr(first + 1, second - first - 1);
+  const std::string port = entry.substr(second + 1);
+  HDC dc = nullptr;
+  if (pd->Flags & PD_RETURNDC) {
+    dc = orv::gdi::CreatePrinterDC();
+    if (!dc) {
+      t_last_error = PDERR_CREATEICFAILURE;
+      return FALSE;
+    }
+  }
+  const std::size_t size = sizeof(DEVNAMES) + driver.size() + name.size() + port.size() + 3;
+  const HGLOBAL names = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
+  const HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 64);
+  if (!names || !mode) {
+    if (names) GlobalFree(names);
+    if (mode) GlobalFree(mode);
+    if (dc) DeleteDC(dc);
+    t_last_error = CDERR_DIALOGFAILURE;
+    return FALSE;
+  }
+  auto* block = static_cast<char*>(GlobalLock(names));
+  auto* header = reinterpret_cast<DEVNAMES*>(block);
+  std::size_t at = sizeof(DEVNAMES);
+  auto put = [&](const std::string& text) {
+    const WORD offset = static_cast<WORD>(at);
+    std::memcpy(block + at, text.c_str(), text.size() + 1);
+    at += text.size() + 1;
+    return offset;
+  };
+  header->wDriverOffset = put(driver);
+  header->wDeviceOffset = put(name);
+  header->wOutputOffset = put(port);
+  header->wDefault = 1;
+  GlobalUnlock(names);
+  pd->hDevNames = names;
+  pd->hDevMode = mode;
+  pd->hDC = dc;
+  return TRUE;
+}

@@ -95,6 +95,42 @@ ORV_API BOOL WINAPI ChooseColor(LPCHOOSECOLOR cc);
 
 // Why the last common dialog call of the task failed; 0 after Cancel.
 ORV_API DWORD WINAPI CommDlgExtendedError();
+
+// The print dialog. Only its no-dialog form is offered: PD_RETURNDEFAULT answers the default
+// printer (WIN.INI [windows] device=), with PD_RETURNDC a DC on it; the caller frees hDevMode and
+// hDevNames (GlobalFree) and deletes the DC. FALSE without a default printer.
+struct PRINTDLG {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;
+  DWORD Flags;
+  WORD nFromPage;
+  WORD nToPage;
+  WORD nMinPage;
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  void* lpfnPrintHook;
+  void* lpfnSetupHook;
+  LPCSTR lpPrintTemplateName;
+  LPCSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+using LPPRINTDLG = PRINTDLG*;
+enum : DWORD { PD_RETURNDC = 0x00000100, PD_RETURNDEFAULT = 0x00000400, PD_NOPAGENUMS = 0x00000008 };
+// DEVNAMES: offsets of the driver, device and port names in the block.
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+enum : DWORD { PDERR_NODEFAULTPRN = 0x1008, PDERR_CREATEICFAILURE = 0x100A };
+ORV_API BOOL WINAPI PrintDlg(LPPRINTDLG pd);
 enum : DWORD {
   CDERR_DIALOGFAILURE = 0xFFFF,
   CDERR_STRUCTSIZE = 0x0001,

@@ -101,10 +101,18 @@ void ClearHeaderSearch() {
   std::fill(vt.header + 4, vt.header + 7, ' ');
 }
 
-void DrawDisplayed(WORD mode) {
+void DrawDisplayed(WORD mode, HDC dc) {
   VtState& vt = State();
   if (!vt.window || vt.displayed == nullptr) return;
-  const WORD drawn = Painter().DisplayPage(vt.window, vt.displayed, vt.header, vt.attributes, mode);
+  const HDC target = dc ? dc : GetDC(vt.window);
+  const WORD drawn = Painter().DisplayPage(vt.window, target, vt.displayed, vt.header, vt.attributes, mode, vt.colour);
+  if (drawn != kDrawFontFailed && (mode & kDrawCentre) == 0) {
+    // The highlight is part of every picture of the page.
+    // Row 0 alone covers row 1 too when it is a double row.
+    const bool doubleRowZero = std::memchr(vt.displayed + 8, 0x0D, kPageColumns - 8) != nullptr;
+    RepaintHighlight(target, (mode & kDrawRowZero) ? (doubleRowZero ? 2 : 1) : kPageRows);
+  }
+  if (!dc) ReleaseDC(vt.window, target);
   if (mode == 0 && drawn != kDrawFontFailed) {
     vt.hasFlash = drawn == kDrawnWithFlash;
     if (vt.hasFlash) Trace("*** FLASH ... aha ***");

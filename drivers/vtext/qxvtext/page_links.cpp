@@ -33,16 +33,22 @@ int TT_GetPageNumbers() {
 void ShowHighlight(int index) {
   VtState& vt = State();
   if (vt.highlightShown || index < 0 || index >= vt.linkCount) return;
-  Painter().Highlight(vt.window, CellsOf(vt.links[static_cast<std::size_t>(index)]), true);
+  Painter().Highlight(vt.window, nullptr, CellsOf(vt.links[static_cast<std::size_t>(index)]), true);
   vt.highlightShown = true;
   vt.highlightIndex = index;
+}
+
+void RepaintHighlight(HDC dc, int rowsDrawn) {
+  VtState& vt = State();
+  if (!vt.highlightShown || vt.highlightIndex < 0 || vt.highlightIndex >= vt.linkCount) return;
+  Painter().Highlight(vt.window, dc, CellsOf(vt.links[static_cast<std::size_t>(vt.highlightIndex)]), true, rowsDrawn);
 }
 
 void RemoveHighlight() {
   VtState& vt = State();
   if (!vt.highlightShown) return;
   if (vt.highlightIndex >= 0 && vt.highlightIndex < vt.linkCount) {
-    Painter().Highlight(vt.window, CellsOf(vt.links[static_cast<std::size_t>(vt.highlightIndex)]), false);
+    Painter().Highlight(vt.window, nullptr, CellsOf(vt.links[static_cast<std::size_t>(vt.highlightIndex)]), false);
   }
   vt.highlightShown = false;
   vt.highlightIndex = -1;

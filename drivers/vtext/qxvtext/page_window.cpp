@@ -43,15 +43,29 @@ void UnregisterPageClass() {
 void Paint(HWND window) {
   VtState& vt = State();
   PAINTSTRUCT paint;
-  BeginPaint(window, &paint);
+  const HDC dc = BeginPaint(window, &paint);
   if (vt.displayed != nullptr) {
-    if (vt.pageBuffer && vt.displayed == vt.pageBuffer->data()) Painter().DrawLogo(window);
-    const int shown = vt.highlightShown ? vt.highlightIndex : -1;
-    vt.highlightShown = false;
-    DrawDisplayed(0);
-    if (shown >= 0) ShowHighlight(shown);
+    DrawDisplayed(0, dc);
+    const bool noPage = vt.pageBuffer && vt.displayed == vt.pageBuffer->data();
+    if (vt.attributes & kAttrOutsideColour) Painter().WindowColor(window, dc, vt.colour, !noPage);
+    if (noPage) Painter().DrawLogo(window, dc, vt.instance, "TT_BITMAP");
   }
   EndPaint(window, &paint);
+}
+
+// Double click and middle button: the modifier keys choose the output.
+void PageOutput(WPARAM keys) {
+  const bool control = (keys & MK_CONTROL) != 0;
+  const bool shift = (keys & MK_SHIFT) != 0;
+  if (control && shift) {
+    TT_BitmapToPrinter();
+  } else if (control) {
+    TT_BitmapToClipboard();
+  } else if (shift) {
+    TT_TextToFile();
+  } else {
+    TT_TextToClipboard();
+  }
 }
 
 LRESULT CALLBACK TT_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,11 +80,14 @@ LRESULT CALLBACK TT_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       FreeStore();
       vt.displayed = nullptr;
       vt.pageBuffer.reset();
-      Painter().RemoveFonts();
       return 0;
     case WM_SIZE:
       RemoveHighlight();
-      if (vt.displayed != nullptr) Painter().DisplayPage(window, vt.displayed, vt.header, vt.attributes, kDrawCentre);
+      if (vt.displayed != nullptr) {
+        const HDC dc = GetDC(window);
+        Painter().DisplayPage(window, dc, vt.displayed, vt.header, vt.attributes, kDrawCentre, vt.colour);
+        ReleaseDC(window, dc);
+      }
       return 0;
     case WM_PAINT:
       Paint(window);
@@ -91,7 +108,7 @@ LRESULT CALLBACK TT_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
-      // Page output comes with the renderer.
+      if (vt.displayed != nullptr) PageOutput(wParam);
       return 0;
     case WM_CLOSE:
     case WM_KEYDOWN:

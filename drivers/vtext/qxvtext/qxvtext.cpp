@@ -23,9 +23,8 @@ VtState& State() {
 }
 
 TtPainter& Painter() {
-  static RecordingPainter recording;
-  VtState& vt = State();
-  return vt.painter != nullptr ? *vt.painter : recording;
+  static TtPainter painter(Trace);
+  return painter;
 }
 
 void Trace(const char* format, ...) {
@@ -159,9 +158,9 @@ WORD VT_OPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   if (vt.openCount == 0) {
     vt.hardwareReady = false;
     vt.noTeletext = true;
+    // There is no window yet to show a message in.
     if (!Painter().InstallFonts(vt.instance, vt.window)) {
       Trace("VT_Open: TT_InitFont failed!");
-      ShowNoTeletext();
       return QX_ERROR_FAILED;
     }
     if (!EnsureHardware()) return QX_ERROR_FAILED;
@@ -196,6 +195,8 @@ WORD VT_CLOSE(QXDEVICE* device) {
   Trace("VT_Close");
   if (vt.openCount == 1) {
     if (vt.window) TT_CloseWindow(vt.window);
+    // The faces serve from the first open to the last close.
+    Painter().RemoveFonts();
     vt.pageInWindow = 0;
     vt.currentPage = kFirstPage;
     VT_SETATTRIBUTES(0x5000, 0, 0);
@@ -285,11 +286,10 @@ QXNOTIFYPROC VT_SETNOTIFYPROC(QXNOTIFYPROC notify) {
 }
 
 int TT_PAINTLOG(TtPaintRecord* records, int max) {
-  auto* recording = dynamic_cast<RecordingPainter*>(&Painter());
-  if (recording == nullptr) return 0;
-  const int taken = records == nullptr ? 0 : std::min(max, static_cast<int>(recording->log.size()));
-  std::copy_n(recording->log.begin(), taken, records);
-  recording->log.clear();
+  std::vector<TtPaintRecord>& log = Painter().log;
+  const int taken = records == nullptr ? 0 : std::min(max, static_cast<int>(log.size()));
+  std::copy_n(log.begin(), taken, records);
+  log.clear();
   return taken;
 }
 
@@ -304,6 +304,8 @@ int Wep(int) {
   VtState& vt = State();
   if (vt.window) TT_CloseWindow(vt.window);
   if (vt.hardwareReady) TTI_CLOSE();
+  Painter().RemoveFonts();
+  Painter().log.clear();
   vt.~VtState();
   new (&vt) VtState();
   return 1;
@@ -325,6 +327,7 @@ ORV_LIBRARY(QXVTEXT, qxvtext::LibMain, qxvtext::Wep,
             ORV_EXPORT(9, "VT_CLOSE", VT_CLOSE),
             ORV_EXPORT(11, "VT_SCANNEXT", VT_SCANNEXT),
             ORV_EXPORT(12, "VT_SCANFIRST", VT_SCANFIRST),
+            ORV_EXPORT(10, "TT_ENUMFONTSPROC", TT_ENUMFONTSPROC),
             ORV_EXPORT(13, "TT_PAINTLOG", TT_PAINTLOG),
             ORV_EXPORT(100, "VT_ENABLE", VT_ENABLE),
             ORV_EXPORT(101, "VT_DISABLE", VT_DISABLE),

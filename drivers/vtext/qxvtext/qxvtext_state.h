@@ -8,7 +8,7 @@
 
 #include "devmgr/qxdrv.h"
 #include "drivers/vtext/qxvtext/text/page_text.h"
-#include "drivers/vtext/qxvtext/tt_painter.h"
+#include "drivers/vtext/qxvtext/render/tt_painter.h"
 #include "platform/kernel/wintypes.h"
 #include "platform/user/wintypes_user.h"
 
@@ -19,11 +19,6 @@ inline constexpr WORD kPageBytes = 960;
 inline constexpr int kMaxSubPages = 99;
 inline constexpr UINT kMessageTimer = 42;
 
-// Display attribute bits.
-inline constexpr WORD kAttrOutsideColour = 0x0002;
-inline constexpr WORD kAttrKeyBackground = 0x0008;
-inline constexpr WORD kAttrConceal = 0x1000;
-inline constexpr WORD kAttrSteadyFlash = 0x4000;
 
 struct SubPage {
   WORD code = 0;  // decimal
@@ -75,7 +70,6 @@ struct VtState {
   HWND messageBox;
   WNDPROC buttonProc = nullptr;
 
-  TtPainter* painter = nullptr;
 };
 
 VtState& State();
@@ -117,6 +111,8 @@ void LinkStep(int step);
 void SelectHighlighted();
 void ShowHighlight(int index);
 void RemoveHighlight();
+// A drawing covered the highlight's cells in the first `rowsDrawn` rows: it is inverted again there.
+void RepaintHighlight(HDC dc, int rowsDrawn);
 void OnMouse(UINT message, int x, int y);
 void TT_RequestAhead(WORD page, int count);
 void TT_CachePages();
@@ -124,7 +120,8 @@ void TT_VPS();
 // The chip's state after the reset: Ready, NoTeletext (the interface is closed again, so that
 // the next reset opens it) or Failed.
 HwResult TT_Reset();
-void DrawDisplayed(WORD mode);
+// Draws the displayed buffer into `dc` (none: the window's), with the highlight as it stands.
+void DrawDisplayed(WORD mode, HDC dc = nullptr);
 void ClearHeaderSearch();
 
 // The page window (page_window.cpp).
@@ -134,6 +131,12 @@ void TT_CloseWindow(HWND window);
 void TT_MessageBox(HWND window, const char* text, UINT seconds);
 void DismissMessage();
 void ShowNoTeletext();
+
+// The page's outputs (page_output.cpp): the VT_RECORD flag of each, true when it was put out.
+bool TT_TextToClipboard();
+bool TT_BitmapToClipboard();
+bool TT_BitmapToPrinter();
+bool TT_TextToFile();
 
 // Entries.
 WORD VT_SETATTRIBUTES(DWORD flags, WORD word, DWORD colour);

@@ -136,7 +136,13 @@ WORD VT_RECORD(DWORD flags, WORD, DWORD) {
   // Without a page window or its buffer there is nothing to put out.
   if (!vt.window || vt.displayed == nullptr) return QX_OK;
   Trace("VT_Record: flags=0x%lX", static_cast<unsigned long>(flags));
-  return QX_OK;
+  // Each asked output acts; the answer tells whether one of them failed.
+  bool failed = false;
+  if ((flags & 0x100) && (flags & 0x1)) failed = !TT_TextToClipboard() || failed;
+  if ((flags & 0x100) && (flags & 0x2)) failed = !TT_BitmapToClipboard() || failed;
+  if ((flags & 0x800) && (flags & 0x2)) failed = !TT_BitmapToPrinter() || failed;
+  if ((flags & 0x200) && (flags & 0x1)) failed = !TT_TextToFile() || failed;
+  return failed ? QX_ERROR_FAILED : QX_OK;
 }
 
 }  // namespace qxvtext

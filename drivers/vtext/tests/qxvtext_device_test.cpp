@@ -2,8 +2,10 @@
 // closes, the chip interface's answers at open and reset, the attribute word and the page
 // selection's answers.
 #include <cstring>
+#include <filesystem>
 
 #include "drivers/vtext/tests/qxvtext_fixture.h"
+#include "platform/gdi/gdi.h"
 
 namespace orv::testkit {
 namespace {
@@ -101,6 +103,45 @@ TEST_F(QxvtextTest, AThirdOpenFailsAndTheLastCloseReturnsToPage100) {
   EXPECT_EQ(events.front(), (Event{QXEVNT_VT_PAGESEARCH, 100, 0}));
   Advance(3000);
   EXPECT_TRUE(Has(TakeEvents(), {QXEVNT_VT_PAGEUPDATE, 100, 0}));
+}
+
+// The face a font of that name draws with, or "" when it falls back to another.
+std::string FaceOf(const char* face) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT font = CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, face);
+  const HGDIOBJ old = SelectObject(dc, font);
+  char name[LF_FACESIZE] = {};
+  GetTextFace(dc, sizeof name, name);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return std::strcmp(name, face) == 0 ? name : "";
+}
+
+TEST_F(QxvtextTest, TheFontsServeFromTheFirstOpenToTheLastClose) {
+  Tune(1);
+  EXPECT_EQ(FaceOf("VexaCurrier"), "");
+  CDevvt& vt = OpenVt();
+  EXPECT_TRUE(std::filesystem::exists(home_.OnC("WINDOWS\\SYSTEM\\vexacur.fot")));
+  EXPECT_TRUE(std::filesystem::exists(home_.OnC("WINDOWS\\SYSTEM\\vexaline.fot")));
+  EXPECT_EQ(FaceOf("VexaCurrier"), "VexaCurrier");
+  EXPECT_EQ(FaceOf("VexaCurrierLineDraw"), "VexaCurrierLineDraw");
+  // The window's end leaves them.
+  PlaceWindow(vt);
+  ASSERT_TRUE(PageWindow());
+  DestroyWindow(PageWindow());
+  EXPECT_EQ(FaceOf("VexaCurrier"), "VexaCurrier");
+  ASSERT_EQ(vt.Close(), QX_OK);
+  EXPECT_EQ(FaceOf("VexaCurrier"), "");
+  // The resource files made then serve the next open.
+  ASSERT_EQ(vt.Open(&module_), QX_OK);
+  EXPECT_EQ(FaceOf("VexaCurrierLineDraw"), "VexaCurrierLineDraw");
+  ASSERT_EQ(vt.Close(), QX_OK);
+  // Without the font files the open fails.
+  std::filesystem::remove(home_.OnC("WINDOWS\\SYSTEM\\vexaline.ttf"));
+  std::filesystem::remove(home_.OnC("WINDOWS\\SYSTEM\\vexaline.fot"));
+  EXPECT_EQ(vt.Open(&module_), QX_ERROR_FAILED);
+  EXPECT_EQ(FaceOf("VexaCurrier"), "");
 }
 
 TEST_F(QxvtextTest, TheChipInterfacesAnswersAtOpenAndReset) {

@@ -12,13 +12,21 @@
 #include "devmgr/device/vt_device.h"
 #include "devmgr/testkit/devmgr_fixture.h"
 #include "devmgr/testkit/fake_module.h"
-#include "drivers/vtext/qxvtext/tt_painter.h"
+#include "drivers/vtext/qxvtext/render/tt_painter.h"
 #include "drivers/vtext/tests/vexatti_fixture.h"
 #include "platform/kernel/module.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/user/user.h"
 
 namespace orv::testkit {
+
+// The driver's two faces in the home's C:\WINDOWS\SYSTEM.
+inline void InstallTeletextFonts(const orv::testing::TempHome& home) {
+  for (const char* file : {"vexacur.ttf", "vexaline.ttf"}) {
+    std::filesystem::copy_file(std::filesystem::path(TELETEXT_FONT_DIR) / file, home.OnC("WINDOWS\\SYSTEM") / file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
 
 class QxvtextTest : public DevMgrTest {
 protected:
@@ -35,6 +43,7 @@ protected:
     InstallDeliverable(home_, "VEXATTI.DLL");
     home_.InstallModule("VXK.DLL");
     home_.InstallModule("QXVTEXT.DRV");
+    InstallTeletextFonts(home_);
     home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", "[TV]\r\nPresent=1\r\nTuner=1\r\nTeletextDecoder=1\r\n");
     home_.WriteFile("ORV\\DEMO\\WORLD.INI", WorldTemplate("WORLD.INI"));
     orv::outside::InstallTvBoard();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drivers/vtext/qxvtext/text/page_text.h"
+#include "drivers/vtext/qxvtext/text/page_to_text.h"
 
 namespace qxvtext {
 namespace {
@@ -123,6 +124,51 @@ TEST(KeyColor, ReadWithinItsBuffer) {
   for (const Case& c : cases) EXPECT_EQ(ParseKeyColor(c.text, std::strlen(c.text) + 1), c.expected) << c.text;
   const char cut[6] = {'0', 'x', '1', '2', '3', '4'};
   EXPECT_EQ(ParseKeyColor(cut, sizeof cut), 0x08C0DCC0u);
+}
+
+// The page as text: one line per row of 40 characters and CR LF, the whole always 1008 bytes.
+std::string TextOf(const Page& page, bool oem) {
+  char text[kPageTextBuffer];
+  std::memset(text, 'X', sizeof text);
+  TT_PageToText(page.data(), oem, text);
+  EXPECT_EQ(text[kPageTextBytes], '\0');
+  return std::string(text, kPageTextBytes);
+}
+std::string Line(const std::string& text, int line) { return text.substr(static_cast<std::size_t>(line) * 42, 40); }
+
+TEST(PageToText, LettersMosaicsAndNationalCharacters) {
+  Page page = Blank();
+  Put(page, 0, 0, "\x01\x02\x03\x04\x05\x06\x07\x04P100 ARD");
+  Put(page, 1, 0, "A\x11\x7f#" "B\x02[~");  // mosaics until the alphanumeric code
+  Put(page, 2, 0, "\x0c\x1a\xc4\x7fz");     // controls and bytes above 0x7E are spaces
+  const std::string text = TextOf(page, false);
+  EXPECT_EQ(text.size(), 1008u);
+  EXPECT_EQ(text.substr(40, 2), "\r\n");
+  // Row 0: its first 8 bytes are management bytes; the rest is text.
+  EXPECT_EQ(Line(text, 0), "        P100 ARD                        ");
+  EXPECT_EQ(Line(text, 1).substr(0, 8), "A     \xc4\xdf");
+  EXPECT_EQ(Line(text, 2).substr(0, 5), "    z");
+  // The OEM form: Ä 0x8E, ß 0xE1; options without a table read as 0.
+  EXPECT_EQ(Line(TextOf(page, true), 1).substr(6, 2), "\x8e\xe1");
+  page[7] = 9;
+  EXPECT_EQ(Line(TextOf(page, false), 1).substr(6, 2), "<\xf7");
+}
+
+TEST(PageToText, ADoubleRowIsFollowedBySpaces) {
+  for (int row : {3, 23}) {
+    SCOPED_TRACE(row);
+    Page page = Blank();
+    for (int r = 1; r < 24; ++r) Put(page, r, 0, "row" + std::to_string(r));
+    Put(page, row, 10, "\x0d");
+    const std::string text = TextOf(page, false);
+    EXPECT_EQ(text.size(), 1008u);
+    EXPECT_EQ(Line(text, row).substr(0, 6), "row" + std::to_string(row) + std::string(row < 10 ? 2 : 1, ' '));
+    if (row < 23) {
+      EXPECT_EQ(Line(text, row + 1), std::string(40, ' '));
+      EXPECT_EQ(Line(text, row + 2).substr(0, 4), "row" + std::to_string(row + 2));
+    }
+    EXPECT_EQ(text.substr(1006, 2), "\r\n");
+  }
 }
 
 }  // namespace

@@ -130,6 +130,18 @@ Sizes SizesFor(int height, int units, int design_ascent, int design_descent) {
 
 }  // namespace
 
+std::optional<std::string> FaceNameOfFile(const std::string& path) {
+  FT_Library library = Library();
+  if (library == nullptr) return std::nullopt;
+  std::lock_guard lock(LibraryMutex());
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return std::nullopt;
+  std::optional<std::string> name;
+  if (FT_IS_SCALABLE(face) && face->family_name != nullptr) name = face->family_name;
+  FT_Done_Face(face);
+  return name;
+}
+
 char32_t CodePointOfAnsi(std::uint8_t byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kAnsi80To9F[byte - 0x80];
   return byte;
@@ -143,6 +155,7 @@ struct Font::Impl {
   int em = 0;
   FT_Fixed x_scale = 0x10000;  // 16.16: how much a width request stretches the glyphs
   int fallback_advance = 0;    // with no face: every byte advances this much
+  bool symbol = false;         // a symbol font: byte b is the glyph of 0xF000 + b
 
   mutable std::mutex mutex;
   mutable std::array<std::unique_ptr<Glyph>, 256> glyphs;
@@ -166,8 +179,23 @@ struct Font::Impl {
     }
     face = opened;
     choice = candidate;
+    // A font with only a symbol cmap keeps its glyphs at 0xF000 and above, one per byte.
+    bool unicode = false;
+    bool symbol_map = false;
+    for (int i = 0; i < opened->num_charmaps; ++i) {
+      unicode = unicode || opened->charmaps[i]->encoding == FT_ENCODING_UNICODE;
+      symbol_map = symbol_map || opened->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL;
+    }
+    if (!unicode && symbol_map && FT_Select_Charmap(opened, FT_ENCODING_MS_SYMBOL) == 0) symbol = true;
     return true;
   }
+
+  // A symbol font's glyphs are drawn as designed: block graphics must tile, which grid fitting
+  // without instructions does not keep.
+  FT_Int32 LoadFlags() const {
+    return FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP | (symbol ? FT_LOAD_NO_HINTING : 0);
+  }
+  FT_ULong CodeOf(std::uint8_t byte) const { return symbol ? 0xF000u + byte : CodePointOfAnsi(byte); }
 
   // The caller holds `mutex`.
   const Glyph& GlyphOf(std::uint8_t byte) const {
@@ -182,10 +210,9 @@ struct Font::Impl {
       glyph.advance = fallback_advance;
       return glyph;
     }
-    FT_UInt index = byte < metrics.first_char || byte == metrics.default_char
-                        ? 0
-                        : FT_Get_Char_Index(face, CodePointOfAnsi(byte));
-    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
+    const bool missing = byte < metrics.first_char || (!symbol && byte == metrics.default_char);
+    FT_UInt index = missing ? 0 : FT_Get_Char_Index(face, CodeOf(byte));
+    if (FT_Load_Glyph(face, index, LoadFlags()) != 0) return glyph;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       // Windows' simulated bold is one pixel wider per glyph, and advances one pixel more.
@@ -225,7 +252,7 @@ struct Font::Impl {
     if (picked) sizes = {picked->em, picked->height};
     em = sizes.em;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
-    if (request.width > 0 && FT_Load_Char(face, 'x', FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0 &&
+    if (request.width > 0 && FT_Load_Char(face, CodeOf('x'), LoadFlags()) == 0 &&
         face->glyph->advance.x > 0) {
       // Stretching the hinted outlines, rather than hinting at a stretched size, keeps the
       // advances proportional, so 'x' comes out at the width asked for.
@@ -332,10 +359,16 @@ std::shared_ptr<const Font> Font::Get(const FontSpec& request) {
   static std::mutex mutex;
   static std::list<std::shared_ptr<const Font>> recent;  // most recently used first
 
+  // Faces a program added or removed draw from other files now.
+  static unsigned generation = 0;
   FontSpec key = request;
   key.face = ansi::Lowered(request.face);
   if (key.weight <= 0) key.weight = 400;
   std::lock_guard lock(mutex);
+  if (generation != AddedFacesGeneration()) {
+    recent.clear();
+    generation = AddedFacesGeneration();
+  }
   for (auto it = recent.begin(); it != recent.end(); ++it) {
     FontSpec held = (*it)->request();
     held.face = ansi::Lowered(held.face);
@@ -360,7 +393,7 @@ std::optional<GlyphOutline> Font::Outline(std::uint8_t c) const {
   std::lock_guard lock(impl_->mutex);
   FT_Face face = impl_->face;
   if (face == nullptr) return std::nullopt;
-  const FT_UInt index = FT_Get_Char_Index(face, CodePointOfAnsi(c));
+  const FT_UInt index = FT_Get_Char_Index(face, impl_->CodeOf(c));
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
   FT_GlyphSlot slot = face->glyph;
   GlyphOutline outline;

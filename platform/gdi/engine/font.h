@@ -133,6 +133,9 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
+// The family name of the first face of a font file; none when it is no font FreeType can open.
+ORV_API std::optional<std::string> FaceNameOfFile(const std::string& path);
+
 // The Unicode code point of a Windows-1252 byte.
 ORV_API char32_t CodePointOfAnsi(std::uint8_t byte);
 

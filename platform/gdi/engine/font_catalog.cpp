@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -222,9 +224,72 @@ const FontCatalog::File* FontCatalog::Find(int typeface, int style) const {
   return nullptr;
 }
 
+namespace {
+
+struct AddedFace {
+  std::string face;
+  std::string path;
+};
+
+struct AddedFaceTable {
+  std::mutex mutex;
+  std::vector<AddedFace> faces;
+  std::atomic<unsigned> generation{0};
+};
+
+AddedFaceTable& Added() {
+  static AddedFaceTable table;
+  return table;
+}
+
+}  // namespace
+
+void AddFaceFile(const std::string& face, const std::string& path) {
+  AddedFaceTable& table = Added();
+  std::lock_guard lock(table.mutex);
+  std::erase_if(table.faces, [&](const AddedFace& added) { return ansi::EqualNoCase(added.face, face); });
+  table.faces.push_back({face, path});
+  ++table.generation;
+}
+
+void RemoveFaceFile(const std::string& face) {
+  AddedFaceTable& table = Added();
+  std::lock_guard lock(table.mutex);
+  std::erase_if(table.faces, [&](const AddedFace& added) { return ansi::EqualNoCase(added.face, face); });
+  ++table.generation;
+}
+
+std::optional<std::string> AddedFaceFile(std::string_view face) {
+  AddedFaceTable& table = Added();
+  std::lock_guard lock(table.mutex);
+  for (const AddedFace& added : table.faces) {
+    if (ansi::EqualNoCase(added.face, face)) return added.path;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> AddedFaces() {
+  AddedFaceTable& table = Added();
+  std::lock_guard lock(table.mutex);
+  std::vector<std::string> names;
+  for (const AddedFace& added : table.faces) names.push_back(added.face);
+  return names;
+}
+
+unsigned AddedFacesGeneration() { return Added().generation.load(); }
+
 std::vector<FontChoice> FontCatalog::Candidates(std::string_view face, int weight,
                                                 bool italic) const {
   FontFamily family = FamilyOf(face);
+  std::vector<FontChoice> added;
+  if (std::optional<std::string> path = AddedFaceFile(face)) {
+    FontChoice own;
+    own.path = *path;
+    own.typeface = std::string(face);
+    own.windows_face = std::string(face);
+    own.family = family;
+    added.push_back(std::move(own));
+  }
   const char* known = KnownFace(face);
   std::string windows_face = known != nullptr ? known : CanonicalFace(family);
   int wanted = StyleFor(EffectiveWeight(face, weight), italic);
@@ -244,6 +309,7 @@ std::vector<FontChoice> FontCatalog::Candidates(std::string_view face, int weigh
       choices.push_back(std::move(choice));
     }
   }
+  choices.insert(choices.begin(), added.begin(), added.end());
   return choices;
 }
 

@@ -37,6 +37,14 @@ struct FontChoice {
   bool slant = false;     // italic asked for, the file is upright
 };
 
+// Faces added from a program's own font files (AddFontResource). An added face draws from its file
+// before any catalogue file; each change counts one generation, so that cached fonts are made anew.
+ORV_API void AddFaceFile(const std::string& face, const std::string& path);
+ORV_API void RemoveFaceFile(const std::string& face);
+ORV_API std::optional<std::string> AddedFaceFile(std::string_view face);
+ORV_API std::vector<std::string> AddedFaces();
+ORV_API unsigned AddedFacesGeneration();
+
 class ORV_API FontCatalog {
 public:
   // Scans `folders` (earlier ones win) for the known file names.
