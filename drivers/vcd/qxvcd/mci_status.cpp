@@ -99,7 +99,9 @@ WORD CurrentStatus(QXVCDDEVICE* device, VcdStatus& status) {
   if (CurrentTrackNumber(device, number) != QX_OK) return QX_ERROR_FAILED;
   if (track->dwEndFrame == 0) {
     VcdTrace("CurrentStatus", "Calc ENDFRAME !!!");
-    MediaLength(device, track->dwEndFrame);
+    DWORD frames = 0;  // the record is packed: no reference into it
+    MediaLength(device, frames);
+    track->dwEndFrame = frames;
   }
   if (seconds > length) {
     VcdTrace("CurrentStatus", "TIME PROBLEM exceeding total time !!");

@@ -3,12 +3,14 @@
 // the Windows versions, and what a failing board does to play.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/vcd/qxvcd/tests/qxvcd_fixture.h"
 #include "platform/dos/cdrom.h"
+#include "platform/vfw/avi_format.h"
 #include "platform/vfw/vfw.h"
 
 namespace {
@@ -394,6 +396,53 @@ TEST_F(QxVcdPlayTest, AMinimisedWindowStaysMinimisedAcrossTheNextFile) {
   EXPECT_EQ(track, 2);
   ASSERT_TRUE(Video());
   EXPECT_TRUE(IsIconic(Video()));
+}
+
+// An AVI file of ten 4 x 4 frames.
+std::string AviClip() {
+  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  orv::vfw::AviStream stream;
+  stream.info.fccType = streamtypeVIDEO;
+  stream.info.dwScale = 1;
+  stream.info.dwRate = 10;
+  stream.format.resize(sizeof header);
+  std::memcpy(stream.format.data(), &header, sizeof header);
+  for (int f = 0; f < 10; ++f) {
+    stream.written.emplace_back(64, static_cast<std::uint8_t>(f * 20));
+    stream.flags.push_back(AVIIF_KEYFRAME);
+  }
+  orv::vfw::AviContents contents;
+  contents.width = 4;
+  contents.height = 4;
+  contents.streams.push_back(std::move(stream));
+  const std::vector<std::uint8_t> bytes = orv::vfw::WriteAvi(contents);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(QxVcdPlayTest, AnAviTrackHasItsOwnSoundAndNoBoardControls) {
+  home_.WriteFile("ORV\\CLIP.AVI", AviClip());
+  for (DWORD id : {1299u, 0xA004u, 0xA005u}) {
+    SCOPED_TRACE(id);
+    OpenOn(id);
+    QXTRCKLST* list = List(1, 1, QX_TL_PLAYNORMAL);
+    tracks_[0].nVideoType = VEXA_ORV_VIDEOTYPE_AVI_FILE;
+    std::snprintf(tracks_[0].szFileName, sizeof tracks_[0].szFileName, "C:\\ORV\\CLIP.AVI");
+    tracks_[0].dwEndFrame = 10;
+    tracks_[0].track.bSeconds = 1;
+    ASSERT_EQ(QxPlay(Desc(), &device_.device, list), QX_OK);
+    EXPECT_TRUE(MpegBoardLog().empty());
+    WORD out = 0xFFFF;
+    EXPECT_EQ(Escape(29, nullptr, &out), QX_OK);
+    EXPECT_EQ(out, 1);
+    QXVIDEOPARMS parms{};
+    EXPECT_EQ(QxQueryVideoParms(Desc(), &device_.device, &parms), QX_OK);
+    EXPECT_EQ(parms.wValue, 0);
+    for (WORD code : {10, 13, 14, 17}) EXPECT_EQ(Escape(1, &code, nullptr), QX_ERROR_NOTSUPPORTED) << code;
+    WORD level = 65535;
+    EXPECT_EQ(Escape(10, &level, nullptr), QX_ERROR_NOTSUPPORTED);
+    EXPECT_EQ(Escape(13, &level, nullptr), QX_ERROR_NOTSUPPORTED);
+    Unload();
+  }
 }
 
 }  // namespace

@@ -233,6 +233,28 @@ TEST_F(QxVcdLargeScreenTest, OpenIsRefusedAboveTheLargestScreen) {
   ASSERT_EQ(Enable(), QX_OK);
   EXPECT_EQ(QxOpen(Desc(), &device_.device, &Notify), QX_ERROR_FAILED);
   opened_ = device_.device.bOpened != 0;
+  EXPECT_FALSE(opened_);
+  EXPECT_EQ(WindowTree().find("vexa_video_WndClass"), std::string::npos);
+  // The log keeps the text's lines.
+  const std::string log = home_.ReadFile("ORV\\orvshell.log");
+  for (const char* line : {"You are currently running a resolution", "of 1280 x 1024 pixels.",
+                           "MPEG-decoding is 1024 x 768 pixels."}) {
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+  }
+}
+
+class QxVcdLargestScreenTest : public QxVcdTest {
+protected:
+  void SetUp() override {
+    screen_width_ = 1024;
+    screen_height_ = 768;
+    QxVcdTest::SetUp();
+  }
+};
+
+TEST_F(QxVcdLargestScreenTest, OpensOnTheLargestScreen) {
+  Open(26);
+  EXPECT_EQ(device_.device.bOpened, 1);
 }
 
 // With the board's MCI devices: an MPEG file track played on each board.
