@@ -3,14 +3,13 @@
 // the Windows versions, and what a failing board does to play.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/vcd/qxvcd/tests/qxvcd_fixture.h"
 #include "platform/dos/cdrom.h"
-#include "platform/vfw/avi_format.h"
+#include "platform/vfw/tests/grey_clip.h"
 #include "platform/vfw/vfw.h"
 
 namespace {
@@ -400,22 +399,7 @@ TEST_F(QxVcdPlayTest, AMinimisedWindowStaysMinimisedAcrossTheNextFile) {
 
 // An AVI file of ten 4 x 4 frames.
 std::string AviClip() {
-  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  orv::vfw::AviStream stream;
-  stream.info.fccType = streamtypeVIDEO;
-  stream.info.dwScale = 1;
-  stream.info.dwRate = 10;
-  stream.format.resize(sizeof header);
-  std::memcpy(stream.format.data(), &header, sizeof header);
-  for (int f = 0; f < 10; ++f) {
-    stream.written.emplace_back(64, static_cast<std::uint8_t>(f * 20));
-    stream.flags.push_back(AVIIF_KEYFRAME);
-  }
-  orv::vfw::AviContents contents;
-  contents.width = 4;
-  contents.height = 4;
-  contents.streams.push_back(std::move(stream));
-  const std::vector<std::uint8_t> bytes = orv::vfw::WriteAvi(contents);
+  const std::vector<std::uint8_t> bytes = orv::vfw::testing::GreyClip();
   return std::string(bytes.begin(), bytes.end());
 }
 
