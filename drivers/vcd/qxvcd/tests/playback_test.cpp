@@ -159,6 +159,27 @@ TEST_F(QxVcdPlayTest, FastSearchSeeksAndPlaysAsEachBoardDoes) {
   }
 }
 
+TEST_F(QxVcdPlayTest, PauseResumeAndStopPerBoard) {
+  struct Case {
+    DWORD id;
+    const char* resume;
+  };
+  for (const Case& c : {Case{26, "0855 0"}, Case{1299, "0855 0"}, Case{0xA004, "0855 0"}, Case{0xA005, "0855 0"},
+                        Case{0xA006, "0806 0"}, Case{0xA007, "0806 0"}}) {
+    SCOPED_TRACE(c.id);
+    OpenOn(c.id);
+    ASSERT_EQ(QxPlay(Desc(), &device_.device, Files(1, 1000)), QX_OK);
+    orv::outside::ClearMpegBoardLog();
+    ASSERT_EQ(Escape(24, nullptr, nullptr), QX_OK);
+    ASSERT_EQ(Escape(25, nullptr, nullptr), QX_OK);
+    ASSERT_EQ(Escape(23, nullptr, nullptr), QX_OK);
+    // The stop asks the mode first and stops only what plays.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"0809 0", c.resume, "0814 100 item=4", "0808 0"}));
+    EXPECT_EQ(device_.bStopped, 1);
+    Unload();
+  }
+}
+
 TEST_F(QxVcdPlayTest, FastSearchNeedsATrackAndADirection) {
   OpenOn(0xA005);
   WORD forward = 1;
