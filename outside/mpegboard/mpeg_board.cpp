@@ -1,8 +1,12 @@
 // The MPEG decoder board's MCI devices.
 #include "outside/mpegboard/mpeg_board.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+
+#include "platform/gdi/gdi.h"
+#include "platform/vfw/vfw.h"
 
 namespace orv::outside {
 
@@ -18,6 +22,8 @@ constexpr DWORD kStatusKeyColour = 0x4025;
 constexpr DWORD kStatusBrush = 0x4105;
 constexpr DWORD kOutputOff = 0x876;
 constexpr DWORD kOutputOn = 0x877;
+constexpr DWORD kLockHardware = 0x80000000;
+constexpr DWORD kUnlockHardware = 0x80000001;
 
 struct SetAudioParms {
   DWORD dwCallback;
@@ -30,6 +36,11 @@ struct Board {
   DWORD id = 0;
   std::vector<MpegBoardCommand> log;
   MpegBoardSound sound;
+  DWORD length = 250;
+  std::vector<DWORD> starts{0};
+  std::map<UINT, MCIERROR> failing;
+  std::map<DWORD, MCIERROR> failingPosition;  // by time format
+  HBRUSH keyBrush;  // board 0xA004 hands it out
 };
 
 Board& TheBoard() {
@@ -45,15 +56,29 @@ public:
 
   MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) override {
     std::string record;
-    const MCIERROR result = Answer(id, message, flags, param, record);
     Board& board = TheBoard();
+    MCIERROR result = Failing(message);
+    if (result == 0) result = Answer(id, message, flags, param, record);
     std::lock_guard lock(board.mutex);
     if (!record.empty() && record.back() == ' ') record.pop_back();
     board.log.push_back({message, flags, record, result});
     return result;
   }
 
+  // The board's private set values carry no notification.
+  bool Notifies(UINT message, DWORD flags) const override {
+    if (message == MCI_SET && (flags == kOutputOn || flags == kUnlockHardware)) return false;
+    return MciDevice::Notifies(message, flags);
+  }
+
 private:
+  static MCIERROR Failing(UINT message) {
+    Board& board = TheBoard();
+    std::lock_guard lock(board.mutex);
+    const auto found = board.failing.find(message);
+    return found != board.failing.end() ? found->second : 0;
+  }
+
   MCIERROR Answer(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param, std::string& record) {
     Board& board = TheBoard();
     switch (message) {
@@ -88,7 +113,19 @@ private:
       }
       case MCI_SET: {
         const auto* set = reinterpret_cast<const MCI_SET_PARMS*>(param);
-        if ((flags & MCI_SET_TIME_FORMAT) != 0 && set != nullptr) record += Field("format", set->dwTimeFormat);
+        // The board's private values, whatever standard flags their bits would be.
+        if (flags == kOutputOff || flags == kOutputOn) {
+          record += flags == kOutputOff ? "output off" : "output on";
+          return 0;
+        }
+        if (flags == kLockHardware || flags == kUnlockHardware) {
+          record += flags == kLockHardware ? "lock" : "unlock";
+          return 0;
+        }
+        if ((flags & MCI_SET_TIME_FORMAT) != 0 && set != nullptr) {
+          record += Field("format", set->dwTimeFormat);
+          format_ = set->dwTimeFormat;
+        }
         if ((flags & MCI_SET_AUDIO) != 0 && set != nullptr) {
           record += Field("audio", set->dwAudio);
           std::lock_guard lock(board.mutex);
@@ -96,7 +133,6 @@ private:
           if (set->dwAudio == MCI_SET_AUDIO_LEFT) board.sound.left = on;
           if (set->dwAudio == MCI_SET_AUDIO_RIGHT) board.sound.right = on;
         }
-        if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) record += "output";
         return 0;
       }
       case kSetAudio: {
@@ -111,9 +147,20 @@ private:
         }
         return 0;
       }
-      case MCI_STEP:
+      case MCI_STEP: {
+        const auto* step = reinterpret_cast<const MCI_DGV_STEP_PARMS*>(param);
+        if (step != nullptr && (flags & MCI_DGV_STEP_FRAMES) != 0) {
+          record += Field("frames", step->dwFrames);
+          position_ += step->dwFrames;
+        }
+        return 0;
+      }
+      case MCI_UPDATE: {
+        const auto* update = reinterpret_cast<const MCI_DGV_UPDATE_PARMS*>(param);
+        if (update != nullptr && (flags & MCI_DGV_UPDATE_HDC) != 0 && update->hDC) record += "hdc";
+        return 0;
+      }
       case MCI_WINDOW:
-      case MCI_UPDATE:
       case MCI_CLOSE:
         return 0;
       case MCI_FREEZE:
@@ -124,39 +171,84 @@ private:
         if (where == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
         // The picture of a Video CD: 352 by 240 (left, top, width, height).
         where->rc = RECT{0, 0, 352, 240};
+        record += (flags & MCI_DGV_WHERE_DESTINATION) != 0 ? "destination" : "source";
         return 0;
       }
-      case MCI_PUT:
+      case MCI_PUT: {
+        const auto* put = reinterpret_cast<const MCI_DGV_RECT_PARMS*>(param);
+        if (put != nullptr && (flags & MCI_DGV_RECT) != 0) {
+          record += Field("width", static_cast<DWORD>(put->rc.right)) + Field("height", static_cast<DWORD>(put->rc.bottom));
+        }
+        // The first boards cannot scale the picture.
         return board.id == 26 || board.id == 538 ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+      }
       default:
         return MCIERR_UNRECOGNIZED_COMMAND;
     }
   }
 
   MCIERROR Status(MCI_STATUS_PARMS& status, DWORD id) {
+    Board& board = TheBoard();
     switch (status.dwItem) {
       case MCI_STATUS_MODE: status.dwReturn = mode_; return 0;
-      case MCI_STATUS_POSITION: status.dwReturn = position_; return 0;
+      case MCI_STATUS_POSITION: {
+        std::lock_guard lock(board.mutex);
+        const auto failing = board.failingPosition.find(format_);
+        if (failing != board.failingPosition.end()) return failing->second;
+        status.dwReturn = format_ == MCI_FORMAT_MILLISECONDS ? static_cast<DWORD>(position_ * 1000000ull / Rate(id)) : position_;
+        return 0;
+      }
+      case MCI_STATUS_LENGTH: {
+        std::lock_guard lock(board.mutex);
+        status.dwReturn = board.length;
+        return 0;
+      }
+      case MCI_STATUS_NUMBER_OF_TRACKS: {
+        std::lock_guard lock(board.mutex);
+        status.dwReturn = disc_ ? board.starts.size() : 1;
+        return 0;
+      }
+      case MCI_STATUS_CURRENT_TRACK: {
+        std::lock_guard lock(board.mutex);
+        DWORD track = 0;
+        for (DWORD start : board.starts) track += start <= position_ ? 1 : 0;
+        if (track == 0) track = 1;
+        // These boards count their tracks from 0.
+        if (id == 0xA004 || id == 0xA006 || id == 0xA007) --track;
+        status.dwReturn = disc_ ? track : 1;
+        return 0;
+      }
       case kStatusSpeed: status.dwReturn = 1000; return 0;
-      case kStatusFrameRate: status.dwReturn = id == 0xA005 ? 29970 : 25000; return 0;
+      case kStatusFrameRate: status.dwReturn = Rate(id); return 0;
       case kStatusVolume: {
-        Board& board = TheBoard();
         std::lock_guard lock(board.mutex);
         status.dwReturn = board.sound.level;
         return 0;
       }
       case kStatusKeyColour:
         if (id != 1299) return MCIERR_UNSUPPORTED_FUNCTION;
-        status.dwReturn = 0x00FF00FF;
+        status.dwReturn = kMpegBoardKeyColour;
         return 0;
-      case kStatusBrush:
-        return id == 0xA004 ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
+      case kStatusBrush: {
+        if (id != 0xA004) return MCIERR_UNSUPPORTED_FUNCTION;
+        std::lock_guard lock(board.mutex);
+        if (!board.keyBrush) {
+          board.keyBrush = CreateSolidBrush(RGB((kMpegBoardKeyColour >> 16) & 0xFF, (kMpegBoardKeyColour >> 8) & 0xFF,
+                                                kMpegBoardKeyColour & 0xFF));
+        }
+        status.dwReturn = board.keyBrush.value();
+        return 0;
+      }
       default:
         return disc_ ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
     }
   }
 
+  // Thousandths of a frame a second.
+  static DWORD Rate(DWORD id) { return id == 0xA005 ? 29970 : 25000; }
+
   bool disc_;
+  DWORD format_ = MCI_FORMAT_MILLISECONDS;
   DWORD mode_ = MCI_MODE_STOP;
   DWORD position_ = 0;
 };
@@ -183,6 +275,10 @@ void InstallMpegBoard(DWORD id) {
     board.id = id;
     board.log.clear();
     board.sound = MpegBoardSound{};
+    board.length = 250;
+    board.starts = {0};
+    board.failing.clear();
+    board.failingPosition.clear();
   }
   RemoveMpegBoard();
   if (id == 0) return;
@@ -204,6 +300,27 @@ void InstallMpegBoard(DWORD id) {
 void RemoveMpegBoard() {
   if (mm::IsMciDeviceTypeRegistered("MPEGVideo")) mm::UnregisterMciDeviceType("MPEGVideo");
   if (mm::IsMciDeviceTypeRegistered("CDIVideo")) mm::UnregisterMciDeviceType("CDIVideo");
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (board.keyBrush) DeleteObject(board.keyBrush);
+  board.keyBrush = HBRUSH();
+}
+
+void SetMpegBoardMedia(DWORD length, std::vector<DWORD> track_starts) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  board.length = length;
+  board.starts = track_starts.empty() ? std::vector<DWORD>{0} : std::move(track_starts);
+}
+
+void FailMpegBoardCommand(UINT message, MCIERROR error) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (error == 0) {
+    board.failing.erase(message);
+  } else {
+    board.failing[message] = error;
+  }
 }
 
 std::vector<MpegBoardCommand> MpegBoardLog() {
@@ -222,6 +339,16 @@ MpegBoardSound MpegBoardAudio() {
   Board& board = TheBoard();
   std::lock_guard lock(board.mutex);
   return board.sound;
+}
+
+void FailMpegBoardPosition(DWORD time_format, MCIERROR error) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (error == 0) {
+    board.failingPosition.erase(time_format);
+  } else {
+    board.failingPosition[time_format] = error;
+  }
 }
 
 }  // namespace orv::outside

@@ -1,6 +1,7 @@
 // QXVCD.DRV: the device operations, the escapes and the notify window that drives play.
 #include <cstdio>
 
+#include "drivers/vcd/qxvcd/fast_search.h"
 #include "drivers/vcd/qxvcd/mci_layer.h"
 #include "drivers/vcd/qxvcd/video_window.h"
 
@@ -42,12 +43,16 @@ LRESULT ChangeTrack(bool forward) {
   vcd.requestedIndex = -1;
   if (next < 0) {
     qxvcd::MciStop(device);
+    // A search that ran into the end of the list ends with it.
+    vcd.fastSearch = false;
+    qxvcd::StopIncrementor();
     VcdTrace("NOTIFYWNDPROC", forward ? "No further tracks to play." : "Could not step backwards.");
     qxvcd::SendState();
     return 0;
   }
   QXVIDEOTRACK* track = VideoTrack(vcd.list->lpTracks[next]);
   vcd.currentTrack = &track->track;
+  bool known = true;
   switch (track->nVideoType) {
     case VEXA_ORV_VIDEOTYPE_CDI:
     case VEXA_ORV_VIDEOTYPE_VIDEOCD:
@@ -80,11 +85,15 @@ LRESULT ChangeTrack(bool forward) {
       char text[64];
       std::snprintf(text, sizeof text, "Unknown video file format (%d).", track->nVideoType);
       VcdTrace("NOTIFYWNDPROC", text);
-      return 0;
+      known = false;
+      break;
     }
   }
-  qxvcd::MciPlay(device, track, vcd.notifyWindow, device->bPaused != 0);
-  vcd.currentVideoType = track->nVideoType;
+  if (known) {
+    qxvcd::MciPlay(device, track, vcd.notifyWindow, device->bPaused != 0);
+    vcd.currentVideoType = track->nVideoType;
+  }
+  if (vcd.fastSearch) qxvcd::ContinueFastSearch(device, !forward);
   if (const HWND window = qxvcd::VideoWindow()) {
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
@@ -194,7 +203,10 @@ WORD DEVCLOSE(QXDEVICE* device) {
   device->wDeviceID = 0;
   vcd.currentVideoType = 0;
   vcd.currentTrack = nullptr;
+  vcd.fastSearch = false;
+  vcd.singleStep = false;
   qxvcd::StopPositionTimer();
+  qxvcd::StopIncrementor();
   DestroyNotifyWindow();
   vcd.device = nullptr;
   return QX_OK;
@@ -253,6 +265,10 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
       if (out != nullptr) *static_cast<WORD*>(out) = static_cast<WORD>(vcd.currentIndex + 1);
       return QX_OK;
     }
+    case 20:
+      return qxvcd::StartFastSearch(record, in);
+    case 21:
+      return qxvcd::StopFastSearch(record);
     case 23:
       vcd.failureSeen = 0;
       record->bPaused = 0;
@@ -282,6 +298,10 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
       return QX_OK;
     case 52:
       qxvcd::MciStep(record, vcd.stepWidth);
+      return QX_OK;
+    case 53:
+      vcd.singleStep = false;
+      qxvcd::MciStopStepping(record);
       return QX_OK;
     case 100:
       return QX_ERROR_NOTSUPPORTED;
