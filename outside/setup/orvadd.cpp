@@ -77,6 +77,9 @@ constexpr IniEntry kOrvcfgIni[] = {
   {"TapiErrors", "0x90000018", "No telephone line is installed."},
   {"TapiErrors", "0x70000001", "The telephone line does not carry voice calls."},
   {"TapiErrors", "0x00000003", "The telephone line was closed."},
+  // The MCI errors of the sound card's telephone devices, by code.
+  {"MCIPhoneErrors", "0x00000114", "The telephone of the sound card is not ready."},
+  {"MCIPhoneErrors", "0x00000107", "The telephone software of the sound card is not installed."},
   // The cards and devices the routing tool offers, by the hardware ids the drivers use: the
   // sound card's inputs carry its mixer channels (line 3, CD 2, microphone 1, auxiliary 4).
   {"devices", "inst0", "8005 ; the sound card"},
@@ -126,6 +129,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"radio", "radio", "QXTUNDMO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0, "tapi"},
   {"phone", "phone", "QXFON_DM.DRV", 0, "demo"},
+  {"phone", "phone", "QXPHONE.DRV", 0, "dsp"},
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
@@ -150,6 +154,8 @@ constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   // QXTAPI's voice modem on the TAPI line.
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400, false, "QXTAPI.DRV"},
+  // The DSP sound card's telephone.
+  {"phone", "\\hardware\\devices\\phone\\id", 0x9000, false, "QXPHONE.DRV"},
   // The demonstration installation has an answering machine, whose messages are wave files.
   {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
   {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},

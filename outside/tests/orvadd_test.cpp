@@ -179,14 +179,15 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
   struct Case {
     const char* hardware;  // the demo HARDWARE.INI, nullptr for the template
     const char* file;
-    bool tapi_id;
+    DWORD id;  // 0: none written
     bool machine;
   };
   const Case cases[] = {
-      {nullptr, "QXTAPI.DRV", true, false},
-      {"[Phone]\r\nDriver=tapi\r\n", "QXTAPI.DRV", true, false},
-      {"[Phone]\r\nDriver=demo\r\n", "QXFON_DM.DRV", false, true},
-      {"[Phone]\r\nDriver=none\r\n", "", false, false},
+      {nullptr, "QXTAPI.DRV", 0x9400, false},
+      {"[Phone]\r\nDriver=tapi\r\n", "QXTAPI.DRV", 0x9400, false},
+      {"[Phone]\r\nDriver=demo\r\n", "QXFON_DM.DRV", 0, true},
+      {"[Phone]\r\nDriver=dsp\r\n", "QXPHONE.DRV", 0x9000, false},
+      {"[Phone]\r\nDriver=none\r\n", "", 0, false},
   };
   for (const Case& c : cases) {
     const std::string what = c.hardware != nullptr ? c.hardware : "(template)";
@@ -195,6 +196,7 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     if (c.hardware != nullptr) home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", c.hardware);
     home_.InstallModule("QXTAPI.DRV");
     home_.InstallModule("QXFON_DM.DRV");
+    home_.InstallModule("QXPHONE.DRV");
     RunHelper();
     HINSTANCE config = LoadLibrary("ORVCFG.DLL");
     ASSERT_GE(config.value(), 32);
@@ -203,10 +205,9 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     char file[32] = "";
     read("\\software\\orv\\phone\\filename", CONFIG_STRING, file, sizeof file);
     EXPECT_STREQ(file, c.file) << what;
-    DWORD info = 0;
-    EXPECT_EQ(read("\\hardware\\devices\\phone\\id", CONFIG_QUERY, &info, sizeof info) == CONFIG_OK,
-              c.tapi_id)
-        << what;
+    DWORD id = 0;
+    read("\\hardware\\devices\\phone\\id", CONFIG_DWORD, &id, sizeof id);
+    EXPECT_EQ(id, c.id) << what;
     WORD tam = 0;
     EXPECT_EQ(read("\\hardware\\devices\\phone\\tam_available", CONFIG_WORD, &tam, sizeof tam) ==
                   CONFIG_OK,

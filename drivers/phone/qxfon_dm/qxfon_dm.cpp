@@ -160,12 +160,7 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
       QxProc(&DevOpen),       QxProc(&DevClose),      QxProc(&DevEscape), QxProc(&DevMakeCall),
       QxProc(&DevAnswerCall), QxProc(&DevCancelCall), QxProc(&DevRecord), QxProc(&DevTamAnswerCall),
       QxProc(&DevScanFirst),  QxProc(&DevScanNext)};
-  std::memset(desc, 0, sizeof(QXDESC));
-  QxFillDescriptor(desc,
-                   {kHardwareId, QXDEV_PHONE_ANALOG, 0x100, "phone", phone::kManufacturer,
-                    kDeviceRecordSize, kFunctionCount, kIds, procs, kFunctionCount},
-                   unit);
-  desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
+  phone::FillPhoneDescriptor(desc, kHardwareId, "phone", unit, kIds, procs, kFunctionCount);
   return QX_OK;
 }
 
