@@ -168,6 +168,8 @@ void InstallPhoneLine() {
     OutputDebugString(("Phone line: WORLD.INI [Phone]: " + error + "\n").c_str());
   }
   const bool real = Session::Get().clock().mode() == SessionClock::Mode::Real;
+  // A line installed before (an earlier session's) goes first: its going takes its types away.
+  InstalledMci().reset();
   auto mci = std::make_unique<MciPhoneLine>(world, real);
   mci->Install();
   InstalledMci() = std::move(mci);

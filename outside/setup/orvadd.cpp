@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "config/orvcfg.h"
 #include "platform/kernel/dos_path.h"
@@ -31,6 +32,11 @@ struct DemoWave {
 };
 extern const DemoWave kDemoWaves[];
 extern const std::size_t kDemoWaveCount;
+// The demonstration phone's sounds, each under its DOS path: the tones in the Windows directory,
+// the answers and the greeting in the answering machine's greeting folder, three messages in its
+// message folder.
+extern const DemoWave kPhoneWaves[];
+extern const std::size_t kPhoneWaveCount;
 
 namespace {
 
@@ -159,6 +165,11 @@ constexpr DeviceItem kDeviceItems[] = {
   // The demonstration installation has an answering machine, whose messages are wave files.
   {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
   {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgpath", 0, false, "QXFON_DM.DRV", "C:\\ORV\\TAM\\MSG\\"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\recordpath", 0, false, "QXFON_DM.DRV",
+   "C:\\ORV\\TAM\\RECORD\\"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgannounce", 0, false, "QXFON_DM.DRV", "GREETING.WAV"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\active", 1, true, "QXFON_DM.DRV"},
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
@@ -214,18 +225,20 @@ void AddFolder(const std::string& dos) {
 // The fax phone book of the office suite with the parties of the simulated line: a header of 865
 // bytes, then records of 985 bytes (status, name from byte 1, number from byte 65), one of them
 // deleted, so that the Phone page of the configuration has something to import.
+// The demo phone book's parties, in the order of the demo phone driver's four answers.
+const struct {
+  char status;
+  const char* name;
+  const char* number;
+} kDemoParties[] = {{' ', "Anna", "+49 (30) 5550123"},
+                    {'*', "Old office", "+49 (30) 5550100"},
+                    {' ', "Weather line", "+49 (89) 5550199"},
+                    {' ', "Busy friend", "+49 (30) 5550177"}};
+
 std::string DemoPhoneBook() {
   constexpr std::size_t kHeader = 865, kRecord = 985, kNumberAt = 65;
-  const struct {
-    char status;
-    const char* name;
-    const char* number;
-  } records[] = {{' ', "Anna", "+49 (30) 5550123"},
-                 {'*', "Old office", "+49 (30) 5550100"},
-                 {' ', "Weather line", "+49 (89) 5550199"},
-                 {' ', "Busy friend", "+49 (30) 5550177"}};
   std::string book(kHeader, '\0');
-  for (const auto& r : records) {
+  for (const auto& r : kDemoParties) {
     std::string record(kRecord, '\0');
     record[0] = r.status;
     record.replace(1, std::strlen(r.name), r.name);
@@ -233,6 +246,24 @@ std::string DemoPhoneBook() {
     book += record;
   }
   return book;
+}
+
+// The demo phone driver's phone list in its ORVCFG.INI section [40003]: the name and the number
+// of each party as settings lines, where the section has none yet.
+void AddDemoPhoneList() {
+  char present[8];
+  GetPrivateProfileString("40003", "usrnode0", kMissing, present, sizeof present, "ORVCFG.INI");
+  if (std::strcmp(present, kMissing) != 0) return;
+  int line = 0;
+  int entry = 0;
+  for (const auto& party : kDemoParties) {
+    const std::string base = "\\users\\default\\orv\\phone\\list\\" + std::to_string(entry++);
+    for (const auto& [field, value] : {std::pair{"name", party.name}, std::pair{"number", party.number}}) {
+      const std::string key = "usrnode" + std::to_string(line++);
+      const std::string text = base + "\\" + field + "," + value + ",STRING";
+      WritePrivateProfileString("40003", key.c_str(), text.c_str(), "ORVCFG.INI");
+    }
+  }
 }
 
 using ReadProc = CONFIGREADITEMPROC;
@@ -339,6 +370,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kPhoneWaveCount; ++i) {
+    AddFile(kPhoneWaves[i].name, reinterpret_cast<const char*>(kPhoneWaves[i].bytes), kPhoneWaves[i].size);
+  }
+  AddDemoPhoneList();
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
             kDemoWaves[i].size);

@@ -50,6 +50,18 @@ TEST_F(OrvaddTest, AnEmptyHomeGetsItsFilesFoldersAndStore) {
   for (const char* name : {"CLASSIC.WAV", "ORVLIVE.WAV", "VEXAFM.WAV"}) {
     EXPECT_EQ(home_.ReadFile(std::string("ORV\\") + name).substr(0, 4), "RIFF") << name;
   }
+  // The demonstration phone's tones, answers, greeting and messages, and its phone list, whose
+  // numbers are the demo phone book's in the order of the answers.
+  for (const char* name : {"WINDOWS\\beep0.wav", "WINDOWS\\free_pdm.wav", "WINDOWS\\klick.wav",
+                           "ORV\\TAM\\MSG\\e_msg.wav", "ORV\\TAM\\MSG\\s_msg.wav",
+                           "ORV\\TAM\\MSG\\GREETING.WAV", "ORV\\TAM\\RECORD\\MSG0003.WAV"}) {
+    EXPECT_EQ(home_.ReadFile(name).substr(0, 4), "RIFF") << name;
+  }
+  EXPECT_EQ(Profile("40003", "usrnode0", "orvcfg.ini"), "\\users\\default\\orv\\phone\\list\\0\\name,Anna,STRING");
+  EXPECT_EQ(Profile("40003", "usrnode1", "orvcfg.ini"),
+            "\\users\\default\\orv\\phone\\list\\0\\number,+49 (30) 5550123,STRING");
+  EXPECT_EQ(Profile("40003", "usrnode7", "orvcfg.ini"),
+            "\\users\\default\\orv\\phone\\list\\3\\number,+49 (30) 5550177,STRING");
 }
 
 TEST_F(OrvaddTest, InstalledDriversGetTheirDeviceKeys) {
@@ -216,6 +228,13 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     char type[16] = "";
     read("\\hardware\\devices\\enumfile\\wav", CONFIG_STRING, type, sizeof type);
     EXPECT_STREQ(type, c.machine ? "wave" : "") << what;
+    // The answering machine's folders, its greeting and its state come with the demo driver.
+    char folder[64] = "";
+    read("\\users\\default\\orv\\phone\\settings\\tam\\msgpath", CONFIG_STRING, folder, sizeof folder);
+    EXPECT_STREQ(folder, c.machine ? "C:\\ORV\\TAM\\MSG\\" : "") << what;
+    WORD active = 0;
+    read("\\users\\default\\orv\\phone\\settings\\tam\\active", CONFIG_WORD, &active, sizeof active);
+    EXPECT_EQ(active, c.machine ? 1 : 0) << what;
     FreeLibrary(config);
   }
 }

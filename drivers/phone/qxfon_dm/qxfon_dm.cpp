@@ -93,7 +93,10 @@ WORD DevMakeCall(QXDEVICE* device, QXCALL* call) {
   }
   if (position > 0) Play("con_pdm.wav", 2);
   if (position >= 0 && position < static_cast<int>(std::size(kAnswers))) {
-    const std::string answer = std::string(message_path) + kAnswers[position];
+    // A directory named with its trailing backslash gets no second one.
+    std::string answer = message_path;
+    if (!answer.empty() && answer.back() == '\\') answer.pop_back();
+    answer += kAnswers[position];
     Play(answer.c_str());
     Play("errorsnd.wav");
     Play("busy.wav", 4);
