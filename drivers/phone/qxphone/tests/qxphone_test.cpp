@@ -254,6 +254,16 @@ TEST_F(QxPhoneTest, ACallDialledByToneOrPulseEndsWithTheLinesNormalTermination) 
   EXPECT_EQ(line_->log().back(), "Mwavetpl dial pulse 5550199");
 }
 
+TEST_F(QxPhoneTest, ACompletionNoticeEndsTheDialSoTheHangUpOnlyReleases) {
+  Opened();
+  EXPECT_EQ(Dial("5550123"), QX_OK);
+  HWND window = FindWindow("MwavePhoneApp", nullptr);
+  PostMessage(window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, static_cast<LPARAM>(line_->line_device()));
+  Advance(30000);
+  EXPECT_TRUE(module_.Codes().empty());
+  EXPECT_EQ(line_->log().back(), "Mwavetpl set 12 = 0");
+}
+
 TEST_F(QxPhoneTest, ABusyPartyReleasesTheLineBeforeTheModuleHearsOfIt) {
   Opened();
   Log at_busy;
