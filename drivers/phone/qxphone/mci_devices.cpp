@@ -29,6 +29,7 @@ MCIERROR OpenDevice(const char* type, MCIDEVICEID& id) {
   open.dwCallback = Callback();
   open.lpstrDeviceType = type;
   const MCIERROR error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open));
+  LogMciError(error);
   if (error != 0) return error;
   id = open.wDeviceID;
   return SetItem(id, kItemEventWindow, Callback());
@@ -41,8 +42,8 @@ void CloseDevice(MCIDEVICEID& id) {
   id = 0;
 }
 
+// The request that failed is logged already.
 void ShowOpenError(MCIERROR error) {
-  LogMciError(error);
   phone::ShowErrorReport(phone::ErrorReportText(error, kReport), kReport);
 }
 
@@ -66,6 +67,7 @@ MCIERROR OpenDevices() {
   state.window = CreateWindow(kWindowClass, kWindowClass, kWindowStyle, 10, 10, 300, 20, nullptr, nullptr,
                               state.instance, nullptr);
   if (state.window == HWND{}) {
+    LogMciError(MCIERR_CREATEWINDOW);
     ShowOpenError(MCIERR_CREATEWINDOW);
     return MCIERR_CREATEWINDOW;
   }

@@ -365,7 +365,9 @@ TEST_F(QxPhoneTest, AFailedOpenShowsTheErrorBoxAndClosesWhatDidOpen) {
   line_->Refuse(orv::mwave::kSecondType, MCI_OPEN, MCIERR_DEVICE_NOT_READY);
   std::string shown;
   PictureBoxes("mci-phone-error.png", shown, "ORV_MCIPHONE_SHOT");
+  const WORD errors = LoggedErrors();
   EXPECT_EQ(OpenPhone(), QX_ERROR_FAILED);
+  EXPECT_EQ(LoggedErrors(), errors + 1);  // the refused open, once
   Advance(100);
   const auto boxes = orv::user::MessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
