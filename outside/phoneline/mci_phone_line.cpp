@@ -34,6 +34,31 @@ private:
 
 std::string Number(DWORD value) { return std::to_string(value); }
 
+// The request as the log shows it.
+std::string Describe(UINT message, const MCI_DEVICE_PARMS* block) {
+  const auto item = [block] { return Number(static_cast<DWORD>(block->dwItem / kItemShift)); };
+  switch (message) {
+    case MCI_SET:
+      return block != nullptr ? "set " + item() + " = " + Number(static_cast<DWORD>(block->dwValue)) : "set";
+    case MCI_STATUS:
+      return block != nullptr ? "status " + item() : "status";
+    case MCI_INFO:
+      return "info";
+    case MCI_STOP:
+      return "stop";
+    case MCI_CLOSE:
+      return "close";
+    case MCI_PHONE_DIAL: {
+      if (block == nullptr) return "dial";
+      const auto* number = reinterpret_cast<const char*>(block->dwItem);
+      return std::string("dial ") + (block->dwValue / kItemShift == kDialTone ? "tone " : "pulse ") +
+             (number != nullptr ? number : "(none)");
+    }
+    default:
+      return "command " + Number(message);
+  }
+}
+
 }  // namespace
 
 MciPhoneLine::MciPhoneLine(PhoneWorld world, bool real_voice)
@@ -93,21 +118,7 @@ void MciPhoneLine::Closed(int device) {
 
 MCIERROR MciPhoneLine::Command(int device, UINT message, DWORD flags, DWORD_PTR param) {
   auto* block = reinterpret_cast<MCI_DEVICE_PARMS*>(param);
-  std::string request;
-  switch (message) {
-    case MCI_SET: request = block ? "set " + Number(static_cast<DWORD>(block->dwItem / kItemShift)) + " = " + Number(static_cast<DWORD>(block->dwValue)) : "set"; break;
-    case MCI_STATUS: request = block ? "status " + Number(static_cast<DWORD>(block->dwItem / kItemShift)) : "status"; break;
-    case MCI_INFO: request = "info"; break;
-    case MCI_STOP: request = "stop"; break;
-    case MCI_CLOSE: request = "close"; break;
-    case MCI_PHONE_DIAL: {
-      const auto* number = block != nullptr ? reinterpret_cast<const char*>(block->dwItem) : nullptr;
-      const bool tone = block != nullptr && block->dwValue / kItemShift == kDialTone;
-      request = std::string("dial ") + (tone ? "tone " : "pulse ") + (number != nullptr ? number : "(none)");
-      break;
-    }
-    default: request = "command " + Number(message); break;
-  }
+  const std::string request = Describe(message, block);
   Log(device, request);
   for (auto refusal = refusals_.begin(); refusal != refusals_.end(); ++refusal) {
     if (refusal->type == kTypes[device] && refusal->message == message) {
@@ -123,7 +134,8 @@ MCIERROR MciPhoneLine::Command(int device, UINT message, DWORD flags, DWORD_PTR 
     case MCI_INFO: {
       const auto* info = reinterpret_cast<MCI_INFO_PARMS*>(param);
       if (info == nullptr || info->lpstrReturn == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
-      if (info->dwRetSize > 0) lstrcpyn(info->lpstrReturn, "Simulated DSP telephone", static_cast<int>(std::min<DWORD>(info->dwRetSize, 0x7FFF)));
+      if (info->dwRetSize > 0)
+        lstrcpyn(info->lpstrReturn, "Simulated DSP telephone", static_cast<int>(std::min<DWORD>(info->dwRetSize, 0x7FFF)));
       return 0;
     }
     default: break;
