@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "config/orvcfg.h"
@@ -16,6 +17,7 @@ struct Choice {
   const char* driver;  // [Phone] Driver=
   const char* file;
 };
+void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.driver; }
 
 class PhoneHomeTest : public orv::testkit::DevMgrTest, public ::testing::WithParamInterface<Choice> {
 protected:
