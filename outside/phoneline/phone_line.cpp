@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "outside/phoneline/call_sound.h"
+#include "outside/phoneline/mci_phone_line.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/session.h"
 #include "platform/kernel/trace.h"
@@ -13,35 +14,14 @@
 namespace orv::outside {
 namespace {
 
-constexpr const char* kClockClass = "OrvPhoneLineClock";
-constexpr UINT kClockTimer = 1;
 constexpr DWORD kMinimumSpeechMs = 500;
-constexpr DWORD kLongestWait = 30000;
-
-std::map<HWND, PhoneLine*>& Clocks() {
-  static std::map<HWND, PhoneLine*> clocks;
-  return clocks;
-}
-
-LRESULT CALLBACK ClockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER && wParam == kClockTimer) {
-    auto found = Clocks().find(window);
-    if (found != Clocks().end()) found->second->OnTimer();
-    return 0;
-  }
-  if (message == WM_DESTROY) Clocks().erase(window);
-  return DefWindowProc(window, message, wParam, lParam);
-}
 
 }  // namespace
 
 PhoneLine::PhoneLine(PhoneWorld world, bool real_voice)
     : world_(std::move(world)), real_voice_(real_voice), incoming_scheduled_(world_.calls.size(), false) {}
 
-PhoneLine::~PhoneLine() {
-  Clocks().erase(clock_);
-  if (Session::Running() && IsWindow(clock_)) DestroyWindow(clock_);
-}
+PhoneLine::~PhoneLine() = default;
 
 void PhoneLine::Install() {
   tapi::LineDevice line;
@@ -93,14 +73,14 @@ LONG PhoneLine::Answer(DWORD call, DWORD request) {
   auto found = calls_.find(call);
   if (found == calls_.end() || !found->second.incoming) return static_cast<LONG>(LINEERR_INVALCALLSTATE);
   tapi::CompleteRequest(request, 0);
-  Cancel(call);
+  schedule_.Cancel(call);
   Connect(call);
   return 0;
 }
 
 LONG PhoneLine::Drop(DWORD call, DWORD request) {
   tapi::CompleteRequest(request, 0);
-  Cancel(call);
+  schedule_.Cancel(call);
   StopCallSound();
   tapi::ReportCallState(call, LINECALLSTATE_IDLE);
   calls_.erase(call);
@@ -110,13 +90,13 @@ LONG PhoneLine::Drop(DWORD call, DWORD request) {
 void PhoneLine::LineOpened(DWORD) {
   ++times_opened_;
   ScheduleIncoming();
-  Arm();
+  schedule_.Arm();
 }
 
 void PhoneLine::LineClosed(DWORD) {
   // Nobody holds the line any more: its calls are gone.
   StopCallSound();
-  std::erase_if(events_, [](const Event& event) { return event.call != 0; });
+  schedule_.CancelCalls();
   calls_.clear();
 }
 
@@ -165,57 +145,18 @@ void PhoneLine::End(DWORD call, DWORD state, DWORD mode) {
 }
 
 void PhoneLine::At(DWORD delay, DWORD call, std::function<void()> run) {
-  events_.push_back(Event{GetTickCount() + delay, call, std::move(run)});
-  Arm();
-}
-
-void PhoneLine::Cancel(DWORD call) {
-  std::erase_if(events_, [call](const Event& event) { return event.call == call; });
-}
-
-void PhoneLine::Arm() {
-  if (!IsWindow(clock_)) {
-    WNDCLASS info{};
-    if (!GetClassInfo(nullptr, kClockClass, &info)) {
-      WNDCLASS window_class{};
-      window_class.lpfnWndProc = ClockProc;
-      window_class.lpszClassName = kClockClass;
-      RegisterClass(&window_class);
-    }
-    clock_ = CreateWindow(kClockClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (clock_ == HWND{}) return;
-    Clocks()[clock_] = this;
-  }
-  KillTimer(clock_, kClockTimer);
-  if (events_.empty()) return;
-  DWORD next = events_.front().due;
-  for (const Event& event : events_) next = std::min(next, event.due);
-  const DWORD now = GetTickCount();
-  // The timer's period is a 16-bit count: a later event is armed for in steps.
-  const DWORD wait = next > now ? std::min<DWORD>(next - now, kLongestWait) : 1;
-  SetTimer(clock_, kClockTimer, static_cast<UINT>(wait), nullptr);
-}
-
-void PhoneLine::OnTimer() {
-  KillTimer(clock_, kClockTimer);
-  for (;;) {
-    const DWORD now = GetTickCount();
-    auto due = events_.end();
-    for (auto event = events_.begin(); event != events_.end(); ++event) {
-      if (event->due <= now && (due == events_.end() || event->due < due->due)) due = event;
-    }
-    if (due == events_.end()) break;
-    std::function<void()> run = std::move(due->run);
-    events_.erase(due);
-    run();
-  }
-  Arm();
+  schedule_.At(delay, call, std::move(run));
 }
 
 namespace {
 
 std::unique_ptr<PhoneLine>& Installed() {
   static std::unique_ptr<PhoneLine> installed;
+  return installed;
+}
+
+std::unique_ptr<MciPhoneLine>& InstalledMci() {
+  static std::unique_ptr<MciPhoneLine> installed;
   return installed;
 }
 
@@ -227,6 +168,11 @@ void InstallPhoneLine() {
     OutputDebugString(("Phone line: WORLD.INI [Phone]: " + error + "\n").c_str());
   }
   const bool real = Session::Get().clock().mode() == SessionClock::Mode::Real;
+  // A line installed before (an earlier session's) goes first: its going takes its types away.
+  InstalledMci().reset();
+  auto mci = std::make_unique<MciPhoneLine>(world, real);
+  mci->Install();
+  InstalledMci() = std::move(mci);
   auto line = std::make_unique<PhoneLine>(std::move(world), real);
   line->Install();
   Installed() = std::move(line);

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "outside/phoneline/line_schedule.h"
 #include "outside/phoneline/phone_world.h"
 #include "outside/phoneline/voice.h"
 #include "platform/tapi/provider.h"
@@ -55,24 +56,13 @@ public:
   void LineOpened(DWORD device) override;
   void LineClosed(DWORD device) override;
 
-  // The clock window's timer.
-  void OnTimer();
-
 private:
   struct Call {
     bool incoming = false;
     int rings_left = 0;
     std::string text;
   };
-  struct Event {
-    DWORD due;
-    DWORD call;  // 0: not about a call
-    std::function<void()> run;
-  };
-
   void At(DWORD delay, DWORD call, std::function<void()> run);
-  void Cancel(DWORD call);
-  void Arm();
   void Connect(DWORD call);
   void RingAgain(DWORD call);
   void End(DWORD call, DWORD state, DWORD mode);
@@ -82,14 +72,14 @@ private:
   bool real_voice_;
   DWORD line_device_ = 0;
   DWORD phone_device_ = 0;
-  HWND clock_{};
-  std::vector<Event> events_;
+  LineSchedule schedule_;
   std::map<DWORD, Call> calls_;
   std::vector<bool> incoming_scheduled_;
   int times_opened_ = 0;
 };
 
-// The line of the installation's world, for the session (the host calls it once it runs).
+// The line of the installation's world, for the session (the host calls it once it runs): for
+// telephony and as the DSP card's MCI telephone devices.
 ORV_API void InstallPhoneLine();
 
 }  // namespace orv::outside

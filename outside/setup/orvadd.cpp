@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "config/orvcfg.h"
 #include "platform/kernel/dos_path.h"
@@ -33,6 +34,11 @@ struct DemoWave {
 };
 extern const DemoWave kDemoWaves[];
 extern const std::size_t kDemoWaveCount;
+// The demonstration phone's sounds, each under its DOS path: the tones in the Windows directory,
+// the answers and the greeting in the answering machine's greeting folder, three messages in its
+// message folder.
+extern const DemoWave kPhoneWaves[];
+extern const std::size_t kPhoneWaveCount;
 
 // The teletext driver's fonts and their licence, for the system directory.
 namespace orv::setup {
@@ -90,6 +96,9 @@ constexpr IniEntry kOrvcfgIni[] = {
   {"TapiErrors", "0x90000018", "No telephone line is installed."},
   {"TapiErrors", "0x70000001", "The telephone line does not carry voice calls."},
   {"TapiErrors", "0x00000003", "The telephone line was closed."},
+  // The MCI errors of the sound card's telephone devices, by code.
+  {"MCIPhoneErrors", "0x00000114", "The telephone of the sound card is not ready."},
+  {"MCIPhoneErrors", "0x00000107", "The telephone software of the sound card is not installed."},
   // The cards and devices the routing tool offers, by the hardware ids the drivers use: the
   // sound card's inputs carry its mixer channels (line 3, CD 2, microphone 1, auxiliary 4).
   {"devices", "inst0", "8005 ; the sound card"},
@@ -139,6 +148,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"radio", "radio", "QXRADIO.DRV", 0},
   {"phone", "phone", "QXTAPI.DRV", 0, "tapi"},
   {"phone", "phone", "QXFON_DM.DRV", 0, "demo"},
+  {"phone", "phone", "QXPHONE.DRV", 0, "dsp"},
   {"sound", "sound", "QXSOUND.DRV", 0},
   {"cd", "cd", "QXGCD.DRV", 0},
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
@@ -164,11 +174,18 @@ constexpr DeviceItem kDeviceItems[] = {
   {"tv", "\\software\\orv\\tv\\prio\\video", 3, true},
   // QXTAPI's voice modem on the TAPI line.
   {"phone", "\\hardware\\devices\\phone\\id", 0x9400, false, "QXTAPI.DRV"},
+  // The DSP sound card's telephone.
+  {"phone", "\\hardware\\devices\\phone\\id", 0x9000, false, "QXPHONE.DRV"},
   // The demonstration installation has an answering machine, whose messages are wave files.
   {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
   {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},
   // The sound card's FM tuner.
   {"radio", "\\hardware\\devices\\radio\\id", 0x8005},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgpath", 0, false, "QXFON_DM.DRV", "C:\\ORV\\TAM\\MSG\\"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\recordpath", 0, false, "QXFON_DM.DRV",
+   "C:\\ORV\\TAM\\RECORD\\"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgannounce", 0, false, "QXFON_DM.DRV", "GREETING.WAV"},
+  {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\active", 1, true, "QXFON_DM.DRV"},
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
@@ -238,18 +255,20 @@ void AddFolder(const std::string& dos) {
 // The fax phone book of the office suite with the parties of the simulated line: a header of 865
 // bytes, then records of 985 bytes (status, name from byte 1, number from byte 65), one of them
 // deleted, so that the Phone page of the configuration has something to import.
+// The demo phone book's parties, in the order of the demo phone driver's four answers.
+const struct {
+  char status;
+  const char* name;
+  const char* number;
+} kDemoParties[] = {{' ', "Anna", "+49 (30) 5550123"},
+                    {'*', "Old office", "+49 (30) 5550100"},
+                    {' ', "Weather line", "+49 (89) 5550199"},
+                    {' ', "Busy friend", "+49 (30) 5550177"}};
+
 std::string DemoPhoneBook() {
   constexpr std::size_t kHeader = 865, kRecord = 985, kNumberAt = 65;
-  const struct {
-    char status;
-    const char* name;
-    const char* number;
-  } records[] = {{' ', "Anna", "+49 (30) 5550123"},
-                 {'*', "Old office", "+49 (30) 5550100"},
-                 {' ', "Weather line", "+49 (89) 5550199"},
-                 {' ', "Busy friend", "+49 (30) 5550177"}};
   std::string book(kHeader, '\0');
-  for (const auto& r : records) {
+  for (const auto& r : kDemoParties) {
     std::string record(kRecord, '\0');
     record[0] = r.status;
     record.replace(1, std::strlen(r.name), r.name);
@@ -257,6 +276,24 @@ std::string DemoPhoneBook() {
     book += record;
   }
   return book;
+}
+
+// The demo phone driver's phone list in its ORVCFG.INI section [40003]: the name and the number
+// of each party as settings lines, where the section has none yet.
+void AddDemoPhoneList() {
+  char present[8];
+  GetPrivateProfileString("40003", "usrnode0", kMissing, present, sizeof present, "ORVCFG.INI");
+  if (std::strcmp(present, kMissing) != 0) return;
+  int line = 0;
+  int entry = 0;
+  for (const auto& party : kDemoParties) {
+    const std::string base = "\\users\\default\\orv\\phone\\list\\" + std::to_string(entry++);
+    for (const auto& [field, value] : {std::pair{"name", party.name}, std::pair{"number", party.number}}) {
+      const std::string key = "usrnode" + std::to_string(line++);
+      const std::string text = base + "\\" + field + "," + value + ",STRING";
+      WritePrivateProfileString("40003", key.c_str(), text.c_str(), "ORVCFG.INI");
+    }
+  }
 }
 
 using ReadProc = CONFIGREADITEMPROC;
@@ -385,6 +422,10 @@ int WINAPI WinMainProc(HINSTANCE, HINSTANCE, LPSTR, int) {
   AddFile("C:\\WINDOWS\\VexaTV.DAT", kVexaTvTemplate);
   AddFile("C:\\WINDOWS\\TT_VPS.INI", kTtVpsTemplate);
   AddFolder(kRecordingPath);
+  for (std::size_t i = 0; i < kPhoneWaveCount; ++i) {
+    AddFile(kPhoneWaves[i].name, reinterpret_cast<const char*>(kPhoneWaves[i].bytes), kPhoneWaves[i].size);
+  }
+  AddDemoPhoneList();
   for (std::size_t i = 0; i < kDemoWaveCount; ++i) {
     AddFile(std::string(kOrvPath) + "\\" + kDemoWaves[i].name, reinterpret_cast<const char*>(kDemoWaves[i].bytes),
             kDemoWaves[i].size);

@@ -51,6 +51,18 @@ TEST_F(OrvaddTest, AnEmptyHomeGetsItsFilesFoldersAndStore) {
   for (const char* name : {"CLASSIC.WAV", "ORVLIVE.WAV", "VEXAFM.WAV"}) {
     EXPECT_EQ(home_.ReadFile(std::string("ORV\\") + name).substr(0, 4), "RIFF") << name;
   }
+  // The demonstration phone's tones, answers, greeting and messages, and its phone list, whose
+  // numbers are the demo phone book's in the order of the answers.
+  for (const char* name : {"WINDOWS\\beep0.wav", "WINDOWS\\free_pdm.wav", "WINDOWS\\klick.wav",
+                           "ORV\\TAM\\MSG\\e_msg.wav", "ORV\\TAM\\MSG\\s_msg.wav",
+                           "ORV\\TAM\\MSG\\GREETING.WAV", "ORV\\TAM\\RECORD\\MSG0003.WAV"}) {
+    EXPECT_EQ(home_.ReadFile(name).substr(0, 4), "RIFF") << name;
+  }
+  EXPECT_EQ(Profile("40003", "usrnode0", "orvcfg.ini"), "\\users\\default\\orv\\phone\\list\\0\\name,Anna,STRING");
+  EXPECT_EQ(Profile("40003", "usrnode1", "orvcfg.ini"),
+            "\\users\\default\\orv\\phone\\list\\0\\number,+49 (30) 5550123,STRING");
+  EXPECT_EQ(Profile("40003", "usrnode7", "orvcfg.ini"),
+            "\\users\\default\\orv\\phone\\list\\3\\number,+49 (30) 5550177,STRING");
 }
 
 TEST_F(OrvaddTest, InstalledDriversGetTheirDeviceKeys) {
@@ -184,14 +196,15 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
   struct Case {
     const char* hardware;  // the demo HARDWARE.INI, nullptr for the template
     const char* file;
-    bool tapi_id;
+    DWORD id;  // 0: none written
     bool machine;
   };
   const Case cases[] = {
-      {nullptr, "QXTAPI.DRV", true, false},
-      {"[Phone]\r\nDriver=tapi\r\n", "QXTAPI.DRV", true, false},
-      {"[Phone]\r\nDriver=demo\r\n", "QXFON_DM.DRV", false, true},
-      {"[Phone]\r\nDriver=none\r\n", "", false, false},
+      {nullptr, "QXTAPI.DRV", 0x9400, false},
+      {"[Phone]\r\nDriver=tapi\r\n", "QXTAPI.DRV", 0x9400, false},
+      {"[Phone]\r\nDriver=demo\r\n", "QXFON_DM.DRV", 0, true},
+      {"[Phone]\r\nDriver=dsp\r\n", "QXPHONE.DRV", 0x9000, false},
+      {"[Phone]\r\nDriver=none\r\n", "", 0, false},
   };
   for (const Case& c : cases) {
     const std::string what = c.hardware != nullptr ? c.hardware : "(template)";
@@ -200,6 +213,7 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     if (c.hardware != nullptr) home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", c.hardware);
     home_.InstallModule("QXTAPI.DRV");
     home_.InstallModule("QXFON_DM.DRV");
+    home_.InstallModule("QXPHONE.DRV");
     RunHelper();
     HINSTANCE config = LoadLibrary("ORVCFG.DLL");
     ASSERT_GE(config.value(), 32);
@@ -208,10 +222,9 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     char file[32] = "";
     read("\\software\\orv\\phone\\filename", CONFIG_STRING, file, sizeof file);
     EXPECT_STREQ(file, c.file) << what;
-    DWORD info = 0;
-    EXPECT_EQ(read("\\hardware\\devices\\phone\\id", CONFIG_QUERY, &info, sizeof info) == CONFIG_OK,
-              c.tapi_id)
-        << what;
+    DWORD id = 0;
+    read("\\hardware\\devices\\phone\\id", CONFIG_DWORD, &id, sizeof id);
+    EXPECT_EQ(id, c.id) << what;
     WORD tam = 0;
     EXPECT_EQ(read("\\hardware\\devices\\phone\\tam_available", CONFIG_WORD, &tam, sizeof tam) ==
                   CONFIG_OK,
@@ -220,6 +233,13 @@ TEST_F(OrvaddTest, ThePhoneKeyNamesTheDriverTheDemoHardwareChooses) {
     char type[16] = "";
     read("\\hardware\\devices\\enumfile\\wav", CONFIG_STRING, type, sizeof type);
     EXPECT_STREQ(type, c.machine ? "wave" : "") << what;
+    // The answering machine's folders, its greeting and its state come with the demo driver.
+    char folder[64] = "";
+    read("\\users\\default\\orv\\phone\\settings\\tam\\msgpath", CONFIG_STRING, folder, sizeof folder);
+    EXPECT_STREQ(folder, c.machine ? "C:\\ORV\\TAM\\MSG\\" : "") << what;
+    WORD active = 0;
+    read("\\users\\default\\orv\\phone\\settings\\tam\\active", CONFIG_WORD, &active, sizeof active);
+    EXPECT_EQ(active, c.machine ? 1 : 0) << what;
     FreeLibrary(config);
   }
 }

@@ -343,6 +343,15 @@ struct MCI_RECORD_PARMS {
   DWORD dwTo;
 };
 
+// The block of a device type's own commands (from MCI_USER_MESSAGES on) and of commands with the
+// type's own flags (from 0x00010000 on), which the dispatcher passes on unchanged: the callback
+// window, a value, and an item or a pointer, each word wide enough for a pointer.
+struct MCI_DEVICE_PARMS {
+  DWORD_PTR dwCallback;
+  DWORD_PTR dwValue;
+  DWORD_PTR dwItem;
+};
+
 // The waveform audio device ("waveaudio").
 inline constexpr DWORD MCI_WAVE_PCM = MCI_STRING_OFFSET + 32;
 inline constexpr DWORD MCI_WAVE_MAPPER = MCI_STRING_OFFSET + 33;

@@ -33,6 +33,15 @@ WORD LoadTalk(const char* tag) {
   return flag;
 }
 
+void FillPhoneDescriptor(QXDESC* desc, DWORD hardware_id, const char* name, WORD unit, const WORD* ids,
+                         const QXPROC* procedures, WORD count) {
+  constexpr WORD kRecordSize = sizeof(QXDEVICE);
+  std::memset(desc, 0, sizeof(QXDESC));
+  QxFillDescriptor(desc, {hardware_id, QXDEV_PHONE_ANALOG, 0x100, name, kManufacturer, kRecordSize, count, ids, procedures, count},
+                   unit);
+  desc->nExtraSize = static_cast<WORD>(kRecordSize - sizeof(QXDESC));
+}
+
 void FillUnknownDescriptor(QXDESC* desc, WORD device_record_size, WORD unit) {
   std::memset(desc, 0, sizeof(QXDESC));
   desc->nSize = sizeof(QXDESC);

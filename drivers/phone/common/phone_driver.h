@@ -16,6 +16,10 @@ inline constexpr const char* kManufacturer = "Vexa AG";
 WORD LoadTalk(const char* tag);
 void TracePhone(WORD talk, const char* tag, const char* function, const std::string& message);
 
+// A phone descriptor (class 12, version 0x100) with the driver's table; the device record holds
+// the interface's head only.
+void FillPhoneDescriptor(QXDESC* desc, DWORD hardware_id, const char* name, WORD unit, const WORD* ids,
+                         const QXPROC* procedures, WORD count);
 // The unknown device's descriptor: no hardware, no class, no functions.
 void FillUnknownDescriptor(QXDESC* desc, WORD device_record_size, WORD unit);
 // Empties the function table of a phone descriptor: always 0 but for a null descriptor.

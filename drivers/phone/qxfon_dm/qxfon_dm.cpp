@@ -93,7 +93,10 @@ WORD DevMakeCall(QXDEVICE* device, QXCALL* call) {
   }
   if (position > 0) Play("con_pdm.wav", 2);
   if (position >= 0 && position < static_cast<int>(std::size(kAnswers))) {
-    const std::string answer = std::string(message_path) + kAnswers[position];
+    // A directory named with its trailing backslash gets no second one.
+    std::string answer = message_path;
+    if (!answer.empty() && answer.back() == '\\') answer.pop_back();
+    answer += kAnswers[position];
     Play(answer.c_str());
     Play("errorsnd.wav");
     Play("busy.wav", 4);
@@ -160,12 +163,7 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
       QxProc(&DevOpen),       QxProc(&DevClose),      QxProc(&DevEscape), QxProc(&DevMakeCall),
       QxProc(&DevAnswerCall), QxProc(&DevCancelCall), QxProc(&DevRecord), QxProc(&DevTamAnswerCall),
       QxProc(&DevScanFirst),  QxProc(&DevScanNext)};
-  std::memset(desc, 0, sizeof(QXDESC));
-  QxFillDescriptor(desc,
-                   {kHardwareId, QXDEV_PHONE_ANALOG, 0x100, "phone", phone::kManufacturer,
-                    kDeviceRecordSize, kFunctionCount, kIds, procs, kFunctionCount},
-                   unit);
-  desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
+  phone::FillPhoneDescriptor(desc, kHardwareId, "phone", unit, kIds, procs, kFunctionCount);
   return QX_OK;
 }
 

@@ -1,28 +1,19 @@
 // The error report for the user and the line and phone error handlers.
-#include <cstdio>
 #include <iterator>
 
 #include "devmgr/drvcheck/trace_lines.h"
+#include "drivers/phone/common/error_report.h"
 #include "drivers/phone/qxtapi/qxtapi.h"
-#include "support/qx_setng/qx_setng.h"
 #include "support/qxlog/qxlog.h"
 
 namespace orv::qxtapi {
 namespace {
 
-constexpr const char* kFallbackText = "Telephon TAPI Error:";
-constexpr UINT kBoxStyle = 0x2030;  // task-modal, exclamation
+constexpr phone::ErrorReport kReport{"TapiErrors", "Telephon TAPI Error:", 256, 256};
 
 WORD DeviceClass() {
   const DriverState& state = State();
   return state.desc != nullptr ? state.desc->wDevClass : kNoDeviceClass;
-}
-
-std::string Text(WORD flags, LPCSTR section, const std::string& key, const char* fallback) {
-  char buffer[256] = {};
-  QXTEXTREQUEST request{section, key.c_str(), buffer, sizeof buffer};
-  if (QX_SETTINGS(flags, 0, QX_SETTINGS_GENERAL, &request) == QX_SET_OK) return buffer;
-  return fallback != nullptr ? fallback : "";
 }
 
 struct Silent {
@@ -50,15 +41,9 @@ WORD HandleError(LONG code, const char* call, DWORD first, DWORD last, const Sil
 void LogError(const std::string& text) { LOG_ERROR(DeviceClass(), text.c_str()); }
 
 void ReportError(DWORD code) {
-  char key[16];
-  std::snprintf(key, sizeof key, "0x%08lx", static_cast<unsigned long>(code));
-  std::string text = Text(QX_SET_TEXT, nullptr, key, nullptr);
-  if (text.empty()) text = Text(QX_SET_PROFILE, "TapiErrors", key, kFallbackText);
-  const std::string message = text + "\n(" + key + ")";
+  const std::string message = phone::ErrorReportText(code, kReport);
   LOG_ERROR(DeviceClass(), message.c_str());
-  const std::string caption = Text(QX_SET_TEXT, nullptr, "PhoneNotify", "PhoneNotify");
-  QXMSGBOXREQUEST box{HWND{}, caption.c_str(), message.c_str(), kBoxStyle};
-  QX_SETTINGS(QX_SET_MESSAGEBOX, 4, QX_SETTINGS_GENERAL, &box);
+  phone::ShowErrorReport(message, kReport);
 }
 
 WORD LineError(LONG code, const char* call) {

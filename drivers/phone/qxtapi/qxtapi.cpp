@@ -82,12 +82,7 @@ WORD QXENABLE(const char* name, WORD unit, QXDESC* desc) {
   const QXPROC procs[kFunctionCount] = {QxProc(&DevOpen),       QxProc(&DevClose),      QxProc(&DevEscape),
                                         QxProc(&DevMakeCall),   QxProc(&DevAnswerCall), QxProc(&DevCancelCall),
                                         QxProc(&DevRecord)};
-  std::memset(desc, 0, sizeof(QXDESC));
-  QxFillDescriptor(desc,
-                   {id, QXDEV_PHONE_ANALOG, 0x100, "phone", phone::kManufacturer, kDeviceRecordSize,
-                    kFunctionCount, kIds, procs, kFunctionCount},
-                   unit);
-  desc->nExtraSize = static_cast<WORD>(kDeviceRecordSize - sizeof(QXDESC));
+  phone::FillPhoneDescriptor(desc, id, "phone", unit, kIds, procs, kFunctionCount);
   return QX_OK;
 }
 

@@ -13,6 +13,8 @@ using orv::mm::MciDevice;
 // A device that logs what it gets, answers `answer`, and defers the notification of MCI_PLAY.
 struct Log {
   std::vector<std::pair<MCIDEVICEID, UINT>> commands;
+  std::vector<DWORD> flags;
+  std::vector<DWORD_PTR> params;
   int destroyed = 0;
 };
 
@@ -20,8 +22,10 @@ class FakeDevice : public MciDevice {
 public:
   explicit FakeDevice(Log& log) : log_(log) {}
   ~FakeDevice() override { ++log_.destroyed; }
-  MCIERROR Command(MCIDEVICEID id, UINT message, DWORD, DWORD_PTR) override {
+  MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) override {
     log_.commands.emplace_back(id, message);
+    log_.flags.push_back(flags);
+    log_.params.push_back(param);
     if (message == MCI_PLAY) orv::mm::DeferMciNotify(id);
     if (message == MCI_SEEK) return MCIERR_OUTOFRANGE;
     return 0;
@@ -95,6 +99,22 @@ TEST_F(MciTest, OpensByNameOrTypeGivingTheLowestFreeIdAndClosesAll) {
   EXPECT_TRUE(orv::mm::OpenMciDevices().empty());
   EXPECT_EQ(log_.destroyed, 3);
   EXPECT_EQ(mciSendCommand(first, MCI_STOP, 0, 0), MCIERR_INVALID_DEVICE_ID);
+}
+
+TEST_F(MciTest, ADeviceTypesOwnCommandsAndFlagsReachItUnchanged) {
+  const MCIDEVICEID id = OpenFake();
+  const char* number = "5550123";
+  MCI_DEVICE_PARMS dial{Callback(), 2 * 0x10000, reinterpret_cast<DWORD_PTR>(number)};
+  EXPECT_EQ(mciSendCommand(id, MCI_USER_MESSAGES + 1, 0x000A0002, reinterpret_cast<DWORD_PTR>(&dial)), 0u);
+  MCI_DEVICE_PARMS set{0, 0x9000, 2 * 0x10000};
+  EXPECT_EQ(mciSendCommand(id, MCI_SET, 0x00010000, reinterpret_cast<DWORD_PTR>(&set)), 0u);
+  ASSERT_EQ(log_.commands.size(), 2u);
+  EXPECT_EQ(log_.commands[0].second, 0x0C01);
+  EXPECT_EQ(log_.flags, (std::vector<DWORD>{0x000A0002, 0x00010000}));
+  const auto* passed = reinterpret_cast<const MCI_DEVICE_PARMS*>(log_.params[0]);
+  EXPECT_EQ(reinterpret_cast<const char*>(passed->dwItem), number);
+  EXPECT_EQ(reinterpret_cast<const MCI_DEVICE_PARMS*>(log_.params[1])->dwValue, 0x9000u);
+  EXPECT_TRUE(Notifications().empty());  // asked for none
 }
 
 TEST_F(MciTest, RefusedOpensKeepNoId) {

@@ -2,6 +2,7 @@
 // lists from a directory tree, and what open and close keep of the installation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -245,6 +246,56 @@ TEST_F(QxFonDmTest, PathsThatDoNotFitAreSkipped) {
   const Names found = Scan("C:\\ORV\\TAM\\L");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0], "C:\\ORV\\TAM\\L\\TOP.WAV|TOP|wave");
+}
+
+}  // namespace
+
+namespace {
+
+// A home the set-up helper made for the demonstration phone.
+class DemoHomeTest : public orv::testkit::DevMgrTest {
+protected:
+  void SetUp() override {
+    DevMgrTest::SetUp();
+    home_.InstallModule(kDriverFile);
+    home_.InstallModule("QXLOG.DLL");
+    home_.InstallModule("ORVADD.EXE");
+    home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", "[Phone]\r\nDriver=demo\r\n");
+    ASSERT_GE(WinExec("ORVADD", SW_SHOWNORMAL).value(), 32);
+    PumpUntilIdle();
+  }
+};
+
+TEST_F(DemoHomeTest, TheInstalledMessagesAreListedAsWaveAndTheBooksNumbersAnswer) {
+  CreateManager();
+  CDevPhone& phone = Filed<CDevPhone>("phone");
+  orv::testkit::FakeModule module;
+  ASSERT_EQ(phone.Open(&module), QX_OK);
+  char record_path[256] = {};
+  ASSERT_EQ(CONFIGREADITEM("\\users\\default\\orv\\phone\\settings\\tam\\recordpath", CONFIG_STRING, record_path,
+                           sizeof record_path - 1),
+            CONFIG_OK);
+  CFileList files;
+  ASSERT_EQ(phone.Scan(&files, record_path), QX_OK);
+  Names found;
+  for (int i = 0; i < files.GetSize(); ++i) {
+    const QXENUM* file = files.GetFileAt(i)->GETENUM();
+    found.push_back(std::string(file->szName) + "|" + file->szType);
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (Names{"MSG0001|wave", "MSG0002|wave", "MSG0003|wave"}));
+
+  // The book's first party answers with the installed answer; the tones are the installed ones.
+  orv::mm::ClearPlayedSounds();
+  CPhoneNumber anna("Anna", "+49 (30) 5550123");
+  EXPECT_EQ(phone.MAKECALL(&anna), QX_OK);
+  const auto played = orv::mm::PlayedSounds();
+  const auto answer = std::find_if(played.begin(), played.end(),
+                                   [](const orv::mm::PlayedSound& sound) { return sound.name.ends_with("e_msg.wav"); });
+  ASSERT_NE(answer, played.end());
+  EXPECT_EQ(answer->file, "C:\\ORV\\TAM\\MSG\\e_msg.wav");  // one backslash after the folder
+  for (const auto& sound : played) EXPECT_FALSE(sound.file.empty()) << sound.name;
+  phone.Close();
 }
 
 }  // namespace

@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "config/orvcfg.h"
-#include "devmgr/device/phone_device.h"
-#include "devmgr/testkit/devmgr_fixture.h"
+#include "drivers/phone/common/tests/phone_driver_fixture.h"
 #include "outside/phoneline/phone_line.h"
 #include "platform/tapi/provider.h"
 
 namespace orv::testkit {
 
 inline constexpr const char* kTapiDriverFile = "QXTAPI.DRV";
-inline constexpr const char* kPhoneIdPath = "\\hardware\\devices\\phone\\id";
-inline constexpr const char* kTamAvailablePath = "\\hardware\\devices\\phone\\tam_available";
 
 // A line whose every step the test makes: requests are kept until the test completes them.
 class ScriptedLine : public tapi::LineProvider {
@@ -44,22 +40,15 @@ public:
   DWORD last_call = 0;
 };
 
-class QxTapiTest : public DevMgrTest {
+class QxTapiTest : public PhoneDriverTest {
 protected:
   void SetUp() override {
-    DevMgrTest::SetUp();
-    home_.InstallModule(kTapiDriverFile);
-    WriteDword(kPhoneIdPath, 0x9400);
-    WriteDeviceKey("phone", "phone", std::string(kTapiDriverFile));
+    PhoneDriverTest::SetUp();
+    InstallPhoneDriver(kTapiDriverFile, 0x9400);
   }
   void TearDown() override {
-    phone_ = nullptr;
-    DevMgrTest::TearDown();
+    PhoneDriverTest::TearDown();
     line_.reset();
-  }
-
-  void WriteDword(const char* path, DWORD value) {
-    ASSERT_EQ(CONFIGWRITEITEM(path, CONFIG_DWORD, &value, sizeof value), CONFIG_OK);
   }
 
   // The simulated line over the world's [Phone] text.
@@ -69,21 +58,7 @@ protected:
     return *line_;
   }
 
-  // The phone device of a new manager, opened for the module: the open's result.
-  WORD OpenPhone() {
-    CreateManager();
-    phone_ = &Filed<CDevPhone>("phone");
-    return phone_->Open(&module_);
-  }
-
-  WORD Dial(const char* number) {
-    CPhoneNumber entry("Anna", number);
-    return phone_->MAKECALL(&entry);
-  }
-
   std::unique_ptr<outside::PhoneLine> line_;
-  CDevPhone* phone_ = nullptr;
-  FakeModule module_;
 };
 
 }  // namespace orv::testkit

@@ -383,23 +383,10 @@ TEST_F(QxTapiTest, TheErrorBoxOfAnOpenWithoutVoiceLine) {
   data_only.media_modes = 0x10;
   orv::tapi::RegisterLine(&line, data_only);
   std::string shown;
-  orv::user::SetMessageBoxPolicy([&](const orv::user::MessageBoxRequest& request) {
-    // Inside the box's own loop: painted, pictured, then answered.
-    PostRun([&] {
-      HWND box = GetActiveWindow();
-      UpdateWindow(box);
-      MSG msg;
-      while (PeekMessage(&msg, HWND{}, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
-      const std::string path = (home_.path() / "tapi-error.png").string();
-      if (Screenshot(path)) shown = path;
-      PostMessage(box, WM_COMMAND, IDOK, 0);
-    });
-    return orv::user::ShowMessageBox(request);
-  });
+  PictureBoxes("tapi-error.png", shown, "ORV_TAPI_SHOT");
   EXPECT_EQ(OpenPhone(), QX_ERROR_FAILED);
   Advance(100);
   ASSERT_FALSE(shown.empty());
-  if (const char* shot = std::getenv("ORV_TAPI_SHOT")) std::filesystem::copy_file(shown, shot, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
