@@ -179,13 +179,13 @@ constexpr DeviceItem kDeviceItems[] = {
   // The demonstration installation has an answering machine, whose messages are wave files.
   {"phone", "\\hardware\\devices\\phone\\tam_available", 1, true, "QXFON_DM.DRV"},
   {"phone", "\\hardware\\devices\\enumfile\\wav", 0, false, "QXFON_DM.DRV", "wave"},
-  // The sound card's FM tuner.
-  {"radio", "\\hardware\\devices\\radio\\id", 0x8005},
   {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgpath", 0, false, "QXFON_DM.DRV", "C:\\ORV\\TAM\\MSG\\"},
   {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\recordpath", 0, false, "QXFON_DM.DRV",
    "C:\\ORV\\TAM\\RECORD\\"},
   {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\msgannounce", 0, false, "QXFON_DM.DRV", "GREETING.WAV"},
   {"phone", "\\users\\default\\orv\\phone\\settings\\tam\\active", 1, true, "QXFON_DM.DRV"},
+  // The sound card's FM tuner.
+  {"radio", "\\hardware\\devices\\radio\\id", 0x8005},
   // The serial remote control on COM2, repeating at half speed-up.
   {"remotemouse", "\\hardware\\devices\\remotemouse\\id", 0xB001},
   {"remotemouse", "\\hardware\\devices\\remotemouse\\com", 2, true},
