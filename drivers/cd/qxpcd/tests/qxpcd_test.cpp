@@ -206,6 +206,20 @@ TEST_F(QxPcdTest, TheScanListsThePhotoCdsImagesBreadthFirst) {
   }
 }
 
+TEST_F(QxPcdTest, TheDemoPhotoCdHoldsFourImages) {
+  home_.InstallModule("QXPCD16.EXE");
+  for (const char* file : {"PHOTO.CUE", "PHOTO.BIN"}) {
+    std::filesystem::copy_file(std::filesystem::path(ORV_PROGRAM_DIR) / file, Discs() / file);
+  }
+  InstallDrive({"PHOTO.CUE"}, "PHOTO.CUE");
+  OpenPhoto();
+  CTrackList list;
+  ASSERT_EQ(cd_->SCAN(&list), QX_OK);
+  ASSERT_EQ(list.GETMAXTRACKS(), 4);
+  EXPECT_STREQ(reinterpret_cast<const QXVIDEOTRACK*>(list.GETTRACK(0))->szFileName, "E:\\PHOTO_CD\\IMAGES\\IMG0001.PCD");
+  EXPECT_STREQ(reinterpret_cast<const QXVIDEOTRACK*>(list.GETTRACK(3))->szTrackName, "IMG0004.PCD");
+}
+
 TEST_F(QxPcdTest, MakeTrackTypesByTheExtension) {
   home_.InstallModule("QXPCD16.EXE");
   InsertPhotoCd();
