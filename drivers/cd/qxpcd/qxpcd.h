@@ -43,7 +43,9 @@ struct State {
   HINSTANCE instance{};
   bool enabled = false;
   bool opened = false;
-  QXVIDEORECT rect{};      // x1, x2, y1, y2, bShow and hParentWindow of the last function 7
+  // x1, x2, y1, y2, bShow and hParentWindow of the last function 7; aligned so that its
+  // handles are.
+  alignas(8) QXVIDEORECT rect{};
   bool bitmapMode = false;  // the bitmap window shows, else the viewer
   HWND viewer{};
   HWND bitmapWindow{};

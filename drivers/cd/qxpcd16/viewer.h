@@ -55,7 +55,8 @@ struct State {
   HGLOBAL lookUpTable{};
   WORD lookUpCount = 0;
   bool lookUpInUse = false;
-  QXVIDEORECT rect{};  // the last one received; hPlacementOrder stays 0
+  // The last one received; hPlacementOrder stays 0. Aligned so that its handles are.
+  alignas(8) QXVIDEORECT rect{};
   WORD secondHandle = 0;
 };
 

@@ -387,7 +387,7 @@ TEST_F(QxPcdTest, TheBitmapLoaderRefusesWhatItCannotHold) {
     std::memcpy(file.data() + offset, bytes, size);
     return file;
   };
-  const WORD depth3 = 3, colours = 0;
+  const WORD depth3 = 3;
   const DWORD many = 300, far_bits = 100000, big_width = 100000;
   const WORD core = 12;
   struct Case {
@@ -404,7 +404,6 @@ TEST_F(QxPcdTest, TheBitmapLoaderRefusesWhatItCannotHold) {
       {"cut short", good.substr(0, good.size() - 5)},
       {"header only", good.substr(0, 30)},
   };
-  (void)colours;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     home_.WriteFile("BAD.BMP", c.file);
