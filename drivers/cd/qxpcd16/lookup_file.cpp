@@ -11,7 +11,7 @@ std::size_t ParseLookUpTable(const BYTE* data, std::size_t size, bool binary, BY
   size = std::min(size, kLookUpFileBytes);
   if (binary) {
     const std::size_t count = std::min(size, kLookUpTableBytes);
-    std::memcpy(table, data, count);
+    if (count > 0) std::memcpy(table, data, count);
     return count;
   }
   std::size_t count = 0;
