@@ -364,6 +364,17 @@ TEST_F(QxPcdTest, WithoutAViewerProgramPhotosAnswer2AndBitmapsShow) {
   EXPECT_GT(orv::gfx::Red(PixelAt(80, 60)), 150);
 }
 
+TEST_F(QxPcdTest, AViewerThatEndsWithoutItsWindowLeavesOpenGoingOn) {
+  home_.InstallModule("QXPCD16.EXE");
+  std::filesystem::remove(home_.OnC("ORV\\PCDLIB.DLL"));  // the viewer cannot start without it
+  InsertPhotoCd();
+  CDevPhotoCD& photo = OpenPhoto();
+  EXPECT_TRUE(photo.IsOpen());
+  EXPECT_FALSE(FindWindow(nullptr, "Orvanta-PhotoCD-16"));
+  QXVIDEOTRACK track = Track("E:\\PHOTO_CD\\IMAGES\\IMG0001.PCD");
+  EXPECT_EQ(Show(track), QX_ERROR_FAILED);
+}
+
 TEST_F(QxPcdTest, WithoutQxAviGenTheBitmapWindowStaysEmpty) {
   home_.InstallModule("QXPCD16.EXE");
   std::filesystem::remove(home_.OnC("ORV\\QXAVIGEN.DLL"));
