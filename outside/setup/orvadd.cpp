@@ -155,6 +155,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"cd_audio", "cd_audio", "QXACD.DRV", 0},
   {"enumfile", "enumfile", "QXENUM.DRV", 0},
   {"cd_video", "video", "QXVCD.DRV", 0},
+  {"cd_photo", "cd_photo", "QXPCD.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, a WORD where `word` is set, or
@@ -315,7 +316,8 @@ void AddWord(ReadProc read, WriteProc write, const std::string& key, Number valu
 
 // The demo discs the build writes beside the programs go into the CD drive's disc folder, and the
 // audio disc's entry into the CD player's title list, where the home lacks them.
-constexpr const char* kDemoDiscs[] = {"AUDIO.CUE", "AUDIO.BIN", "VIDEOCD.CUE", "VIDEOCD.BIN", "DATA.ISO"};
+constexpr const char* kDemoDiscs[] = {"AUDIO.CUE", "AUDIO.BIN", "VIDEOCD.CUE", "VIDEOCD.BIN", "DATA.ISO",
+                                      "PHOTO.CUE", "PHOTO.BIN"};
 
 void CopyIfMissing(const std::string& from, const std::string& to) {
   if (!Exists(from) || Exists(to)) return;

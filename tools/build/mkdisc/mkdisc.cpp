@@ -3,7 +3,9 @@
 //                     list entry of it (title, artist, track names) under its disc id
 //   VIDEOCD.CUE/.BIN  a Video CD: the ISO track (CD-XA001, MPEGAV\AVSEQ01.DAT and AVSEQ02.DAT)
 //                     and the two Mode 2 Form 2 tracks of the ffmpeg "-f vcd" stream
-//   DATA.ISO          a data disc of recordings: a WAV, an MPG and a BMP
+//   DATA.ISO          a data disc of recordings: a WAV, an MPG, a BMP and a photo CD image
+//   PHOTO.CUE/.BIN    a photo CD (CD-XA001, "APPL.PCD" as its application) of generated
+//                     landscape and portrait pictures in PHOTO_CD\IMAGES
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "outside/cddrive/disc_builder.h"
+#include "outside/photocd/demo_pictures.h"
 #include "platform/dos/cdrom.h"
 
 namespace {
@@ -123,10 +126,29 @@ bool DataDisc(const std::filesystem::path& out, const std::vector<BYTE>& mpeg) {
   IsoOptions options;
   options.volume_id = "AUFNAHMEN";
   const std::vector<BYTE> image = BuildIso(
-      {{"REC\\KANAL.WAV", Wave(Tune(5, 2))}, {"REC\\NORD.MPG", mpeg}, {"REC\\BILD.BMP", Bitmap()}}, options);
+      {{"REC\\KANAL.WAV", Wave(Tune(5, 2))},
+       {"REC\\NORD.MPG", mpeg},
+       {"REC\\BILD.BMP", Bitmap()},
+       {"REC\\FOTO.PCD", orv::photocd::EncodePack(orv::photocd::LandscapePicture(3))}},
+      options);
   std::ofstream iso(out / "DATA.ISO", std::ios::binary);
   iso.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   return static_cast<bool>(iso);
+}
+
+bool PhotoCd(const std::filesystem::path& out) {
+  IsoOptions options;
+  options.xa = true;
+  options.volume_id = "PHOTO_CD";
+  options.application = "CDI/PCD/APPL.PCD";  // "APPL.PCD" at byte 582
+  std::vector<IsoFile> files;
+  for (int image = 1; image <= 4; ++image) {
+    char name[40];
+    std::snprintf(name, sizeof name, "PHOTO_CD\\IMAGES\\IMG%04d.PCD", image);
+    const auto picture = image == 3 ? orv::photocd::PortraitPicture(image) : orv::photocd::LandscapePicture(image);
+    files.push_back({name, orv::photocd::EncodePack(picture)});
+  }
+  return WriteCueImage(out, "PHOTO", {{TrackMode::Mode2Raw, BuildIso(files, options), false, 0}});
 }
 
 }  // namespace
@@ -145,7 +167,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdisc: cannot read the streams\n");
     return 1;
   }
-  if (!AudioDisc(out) || !VideoCd(out, vcd) || !DataDisc(out, mpeg)) {
+  if (!AudioDisc(out) || !VideoCd(out, vcd) || !DataDisc(out, mpeg) || !PhotoCd(out)) {
     std::fprintf(stderr, "mkdisc: cannot write the discs into %s\n", out.c_str());
     return 1;
   }
