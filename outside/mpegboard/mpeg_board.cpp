@@ -1,6 +1,10 @@
 // The MPEG decoder board's MCI devices.
 #include "outside/mpegboard/mpeg_board.h"
 
+#include "outside/mpegboard/disc_layout.h"
+#include "platform/mmsystem/mmtimer.h"
+
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +22,8 @@ constexpr DWORD kStatusKeyColour = 0x4025;
 constexpr DWORD kStatusBrush = 0x4105;
 constexpr DWORD kOutputOff = 0x876;
 constexpr DWORD kOutputOn = 0x877;
+constexpr DWORD kLock = 0x80000000;
+constexpr DWORD kUnlock = 0x80000001;
 
 struct SetAudioParms {
   DWORD dwCallback;
@@ -59,12 +65,17 @@ private:
     switch (message) {
       case MCI_PLAY: {
         const auto* play = reinterpret_cast<const MCI_PLAY_PARMS*>(param);
+        position_ = Position();
         if (play != nullptr && (flags & MCI_FROM) != 0) {
           record += Field("from", play->dwFrom);
           position_ = play->dwFrom;
         }
-        if (play != nullptr && (flags & MCI_TO) != 0) record += Field("to", play->dwTo);
-        mode_ = MCI_MODE_PLAY;
+        play_to_ = 0;
+        if (play != nullptr && (flags & MCI_TO) != 0) {
+          record += Field("to", play->dwTo);
+          play_to_ = play->dwTo;
+        }
+        Run();
         mm::DeferMciNotify(id);
         return 0;
       }
@@ -77,14 +88,15 @@ private:
         mode_ = MCI_MODE_STOP;
         return 0;
       }
-      case MCI_STOP: mode_ = MCI_MODE_STOP; return 0;
-      case MCI_PAUSE: mode_ = MCI_MODE_PAUSE; return 0;
-      case MCI_RESUME: mode_ = MCI_MODE_PLAY; return 0;
+      case MCI_STOP: position_ = Position(); mode_ = MCI_MODE_STOP; return 0;
+      case MCI_PAUSE: position_ = Position(); mode_ = MCI_MODE_PAUSE; return 0;
+      case MCI_RESUME: Run(); return 0;
       case MCI_STATUS: {
         auto* status = reinterpret_cast<MCI_STATUS_PARMS*>(param);
         if (status == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
         record += Field("item", status->dwItem);
-        return Status(*status, board.id);
+        if ((flags & MCI_TRACK) != 0) record += Field("track", status->dwTrack);
+        return Status(*status, flags, board.id);
       }
       case MCI_SET: {
         const auto* set = reinterpret_cast<const MCI_SET_PARMS*>(param);
@@ -97,6 +109,8 @@ private:
           if (set->dwAudio == MCI_SET_AUDIO_RIGHT) board.sound.right = on;
         }
         if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) record += "output";
+        if (flags == kLock) record += "lock";
+        if (flags == kUnlock) record += "unlock";
         return 0;
       }
       case kSetAudio: {
@@ -133,10 +147,14 @@ private:
     }
   }
 
-  MCIERROR Status(MCI_STATUS_PARMS& status, DWORD id) {
+  MCIERROR Status(MCI_STATUS_PARMS& status, DWORD flags, DWORD id) {
+    if (disc_ && (status.dwItem == MCI_STATUS_NUMBER_OF_TRACKS || status.dwItem == MCI_STATUS_LENGTH ||
+                  (status.dwItem == MCI_STATUS_POSITION && (flags & MCI_TRACK) != 0))) {
+      return DiscStatus(status);
+    }
     switch (status.dwItem) {
       case MCI_STATUS_MODE: status.dwReturn = mode_; return 0;
-      case MCI_STATUS_POSITION: status.dwReturn = position_; return 0;
+      case MCI_STATUS_POSITION: status.dwReturn = Position(); return 0;
       case kStatusSpeed: status.dwReturn = 1000; return 0;
       case kStatusFrameRate: status.dwReturn = id == 0xA005 ? 29970 : 25000; return 0;
       case kStatusVolume: {
@@ -156,9 +174,41 @@ private:
     }
   }
 
+  // The disc's tracks and length, as the first CD-ROM drive has them now.
+  MCIERROR DiscStatus(MCI_STATUS_PARMS& status) const {
+    DiscLayout layout;
+    if (!ReadDiscLayout(FramesPerSecond(), layout)) return MCIERR_HARDWARE;
+    if (status.dwItem == MCI_STATUS_NUMBER_OF_TRACKS) {
+      status.dwReturn = static_cast<DWORD>(layout.starts.size());
+    } else if (status.dwItem == MCI_STATUS_LENGTH) {
+      status.dwReturn = layout.length;
+    } else {
+      if (status.dwTrack == 0 || status.dwTrack > layout.starts.size()) return MCIERR_OUTOFRANGE;
+      status.dwReturn = layout.starts[status.dwTrack - 1];
+    }
+    return 0;
+  }
+
+  static DWORD FramesPerSecond() { return TheBoard().id == 0xA005 ? 30 : 25; }
+
+  // Play goes on from the current position on the session clock.
+  void Run() {
+    mode_ = MCI_MODE_PLAY;
+    started_ = timeGetTime();
+  }
+  // Where play stands: the position counted on while playing, up to the end asked for.
+  DWORD Position() const {
+    if (mode_ != MCI_MODE_PLAY) return position_;
+    const DWORD elapsed = timeGetTime() - started_;
+    const DWORD position = position_ + static_cast<DWORD>((std::uint64_t{elapsed} * FramesPerSecond()) / 1000);
+    return play_to_ != 0 && position > play_to_ ? play_to_ : position;
+  }
+
   bool disc_;
   DWORD mode_ = MCI_MODE_STOP;
   DWORD position_ = 0;
+  DWORD play_to_ = 0;
+  DWORD started_ = 0;
 };
 
 MCIERROR Open(bool disc, DWORD flags, DWORD_PTR param, std::unique_ptr<mm::MciDevice>& device) {
