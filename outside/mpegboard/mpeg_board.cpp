@@ -1,7 +1,9 @@
 // The MPEG decoder board's MCI devices.
 #include "outside/mpegboard/mpeg_board.h"
 
+#include "outside/mpegboard/decoding_board.h"
 #include "outside/mpegboard/disc_layout.h"
+#include "platform/kernel/file.h"
 #include "platform/mmsystem/mmtimer.h"
 
 #include <cstdint>
@@ -31,6 +33,15 @@ struct SetAudioParms {
   DWORD dwValue;
 };
 
+struct StepParms {
+  DWORD dwCallback;
+  DWORD dwFrames;
+};
+constexpr DWORD kStepFrames = 0x00020000;  // MCI_DGV_STEP_FRAMES
+constexpr DWORD kWindowHandle = 0x00010000;
+// The most of a source the decoding board holds.
+constexpr std::size_t kMostSourceBytes = 256u << 20;
+
 struct Board {
   std::mutex mutex;
   DWORD id = 0;
@@ -47,7 +58,10 @@ std::string Field(const char* name, DWORD value) { return std::string(name) + "=
 
 class MpegDevice : public mm::MciDevice {
 public:
-  explicit MpegDevice(bool disc) : disc_(disc) {}
+  MpegDevice(bool disc, std::string element) : disc_(disc), element_(std::move(element)) {}
+  ~MpegDevice() override {
+    if (decoding::Enabled()) decoding::Unload();
+  }
 
   MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) override {
     std::string record;
@@ -76,6 +90,7 @@ private:
           play_to_ = play->dwTo;
         }
         Run();
+        Present(true);
         mm::DeferMciNotify(id);
         return 0;
       }
@@ -86,11 +101,12 @@ private:
           position_ = seek->dwTo;
         }
         mode_ = MCI_MODE_STOP;
+        Present(false);
         return 0;
       }
-      case MCI_STOP: position_ = Position(); mode_ = MCI_MODE_STOP; return 0;
-      case MCI_PAUSE: position_ = Position(); mode_ = MCI_MODE_PAUSE; return 0;
-      case MCI_RESUME: Run(); return 0;
+      case MCI_STOP: position_ = Position(); mode_ = MCI_MODE_STOP; Present(false); return 0;
+      case MCI_PAUSE: position_ = Position(); mode_ = MCI_MODE_PAUSE; Present(false); return 0;
+      case MCI_RESUME: Run(); Present(true); return 0;
       case MCI_STATUS: {
         auto* status = reinterpret_cast<MCI_STATUS_PARMS*>(param);
         if (status == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
@@ -107,8 +123,12 @@ private:
           const bool on = (flags & MCI_SET_ON) != 0;
           if (set->dwAudio == MCI_SET_AUDIO_LEFT) board.sound.left = on;
           if (set->dwAudio == MCI_SET_AUDIO_RIGHT) board.sound.right = on;
+          decoding::SetGain(Gain(board.sound));
         }
-        if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) record += "output";
+        if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) {
+          record += "output";
+          decoding::Freeze(flags == kOutputOff);
+        }
         if (flags == kLock) record += "lock";
         if (flags == kUnlock) record += "unlock";
         return 0;
@@ -122,17 +142,34 @@ private:
         if (audio->dwItem == kItemVolume) {
           std::lock_guard lock(board.mutex);
           board.sound.level = audio->dwValue;
+          decoding::SetGain(Gain(board.sound));
         }
         return 0;
       }
-      case MCI_STEP:
-      case MCI_WINDOW:
+      case MCI_STEP: {
+        const auto* step = reinterpret_cast<const StepParms*>(param);
+        if (step != nullptr && (flags & kStepFrames) != 0) {
+          position_ = Position() + step->dwFrames;
+          if (mode_ == MCI_MODE_PLAY) started_ = timeGetTime();
+          Present(mode_ == MCI_MODE_PLAY);
+        }
+        return 0;
+      }
+      case MCI_WINDOW: {
+        const auto* window = reinterpret_cast<const MCI_OVLY_WINDOW_PARMS*>(param);
+        if (window != nullptr && (flags & kWindowHandle) != 0 && decoding::Enabled()) decoding::SetWindow(window->hWnd);
+        return 0;
+      }
       case MCI_UPDATE:
+        return 0;
       case MCI_CLOSE:
+        if (decoding::Enabled()) decoding::Unload();
         return 0;
       case MCI_FREEZE:
       case MCI_UNFREEZE:
-        return board.id == 0xA006 || board.id == 0xA007 ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+        if (board.id == 0xA006 || board.id == 0xA007) return MCIERR_UNSUPPORTED_FUNCTION;
+        decoding::Freeze(message == MCI_FREEZE);
+        return 0;
       case MCI_WHERE: {
         auto* where = reinterpret_cast<MCI_OVLY_RECT_PARMS*>(param);
         if (where == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
@@ -191,6 +228,47 @@ private:
 
   static DWORD FramesPerSecond() { return TheBoard().id == 0xA005 ? 30 : 25; }
 
+  static float Gain(const MpegBoardSound& sound) {
+    return sound.left || sound.right ? static_cast<float>(sound.level) / 1000.0F : 0.0F;
+  }
+
+  // The decoding board shows where play stands: playing on, or standing at the position.
+  void Present(bool run) {
+    if (!decoding::Enabled()) return;
+    const DWORD frame = Position();
+    if (!Source(frame)) return;
+    if (run) {
+      decoding::Run(frame, play_to_, FramesPerSecond());
+    } else {
+      decoding::Hold(frame, FramesPerSecond());
+    }
+  }
+
+  // The source holding `frame`: the file, or the disc track it lies in.
+  bool Source(DWORD frame) {
+    if (!disc_) return decoding::Loaded(0) || decoding::Load(ReadElement(), 0);
+    DiscLayout layout;
+    if (!ReadDiscLayout(FramesPerSecond(), layout) || layout.starts.empty()) return false;
+    std::size_t track = 1;
+    while (track < layout.starts.size() && layout.starts[track] <= frame) ++track;
+    const DWORD first = layout.starts[track - 1];
+    return decoding::Loaded(first) || decoding::Load(ReadDiscTrack(layout, track, kMostSourceBytes), first);
+  }
+
+  // The file through the kernel's file calls.
+  std::vector<BYTE> ReadElement() const {
+    std::vector<BYTE> bytes;
+    const HFILE file = _lopen(element_.c_str(), OF_READ);
+    if (file == HFILE_ERROR) return bytes;
+    const LONG size = _llseek(file, 0, 2);
+    if (size > 0 && static_cast<std::size_t>(size) <= kMostSourceBytes && _llseek(file, 0, 0) == 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      if (_hread(file, bytes.data(), size) != size) bytes.clear();
+    }
+    _lclose(file);
+    return bytes;
+  }
+
   // Play goes on from the current position on the session clock.
   void Run() {
     mode_ = MCI_MODE_PLAY;
@@ -205,6 +283,7 @@ private:
   }
 
   bool disc_;
+  std::string element_;
   DWORD mode_ = MCI_MODE_STOP;
   DWORD position_ = 0;
   DWORD play_to_ = 0;
@@ -215,7 +294,7 @@ MCIERROR Open(bool disc, DWORD flags, DWORD_PTR param, std::unique_ptr<mm::MciDe
   const auto* open = reinterpret_cast<const MCI_OPEN_PARMS*>(param);
   const bool element = (flags & MCI_OPEN_ELEMENT) != 0 && open != nullptr && open->lpstrElementName != nullptr;
   if (!disc && !element) return MCIERR_FILENAME_REQUIRED;
-  device = std::make_unique<MpegDevice>(disc);
+  device = std::make_unique<MpegDevice>(disc, element ? open->lpstrElementName : "");
   Board& board = TheBoard();
   std::lock_guard lock(board.mutex);
   board.log.push_back({MCI_OPEN, flags, std::string("type=") + (disc ? "CDIVideo" : "MPEGVideo") +
@@ -267,6 +346,8 @@ void ClearMpegBoardLog() {
   std::lock_guard lock(board.mutex);
   board.log.clear();
 }
+
+void SetMpegBoardDecoding(bool decoding) { decoding::SetEnabled(decoding); }
 
 MpegBoardSound MpegBoardAudio() {
   Board& board = TheBoard();

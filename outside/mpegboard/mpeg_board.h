@@ -31,4 +31,8 @@ struct MpegBoardSound {
 };
 ORV_API MpegBoardSound MpegBoardAudio();
 
+// Whether the board decodes what it plays (see decoding_board.h); the scripted board only
+// answers commands.
+ORV_API void SetMpegBoardDecoding(bool decoding);
+
 }  // namespace orv::outside
