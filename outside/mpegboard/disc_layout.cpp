@@ -25,6 +25,8 @@ std::shared_ptr<dos::CdRomDrive> FirstDrive() {
 
 }  // namespace
 
+bool HasCdDrive() { return FirstDrive() != nullptr; }
+
 bool ReadDiscLayout(DWORD frames_per_second, DiscLayout& layout) {
   layout = DiscLayout{};
   const auto drive = FirstDrive();

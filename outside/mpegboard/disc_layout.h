@@ -15,6 +15,8 @@ struct DiscLayout {
   std::vector<DWORD> blocks;  // the first block of each MPEG track, then the lead-out's
 };
 
+// Whether the session has a CD-ROM drive.
+bool HasCdDrive();
 // False without a drive or a readable disc.
 bool ReadDiscLayout(DWORD frames_per_second, DiscLayout& layout);
 // The MPEG data of track `track` (from 1): the Form 2 payload of each of its raw sectors, at

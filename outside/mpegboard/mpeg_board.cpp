@@ -1,14 +1,17 @@
 // The MPEG decoder board's MCI devices.
 #include "outside/mpegboard/mpeg_board.h"
 
-#include "outside/mpegboard/decoding_board.h"
-#include "outside/mpegboard/disc_layout.h"
-#include "platform/kernel/file.h"
-#include "platform/mmsystem/mmtimer.h"
-
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+
+#include "outside/mpegboard/decoding_board.h"
+#include "outside/mpegboard/disc_layout.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/file.h"
+#include "platform/mmsystem/mmtimer.h"
+#include "platform/vfw/vfw.h"
 
 namespace orv::outside {
 
@@ -24,8 +27,8 @@ constexpr DWORD kStatusKeyColour = 0x4025;
 constexpr DWORD kStatusBrush = 0x4105;
 constexpr DWORD kOutputOff = 0x876;
 constexpr DWORD kOutputOn = 0x877;
-constexpr DWORD kLock = 0x80000000;
-constexpr DWORD kUnlock = 0x80000001;
+constexpr DWORD kLockHardware = 0x80000000;
+constexpr DWORD kUnlockHardware = 0x80000001;
 
 struct SetAudioParms {
   DWORD dwCallback;
@@ -33,12 +36,6 @@ struct SetAudioParms {
   DWORD dwValue;
 };
 
-struct StepParms {
-  DWORD dwCallback;
-  DWORD dwFrames;
-};
-constexpr DWORD kStepFrames = 0x00020000;  // MCI_DGV_STEP_FRAMES
-constexpr DWORD kWindowHandle = 0x00010000;
 // The most of a source the decoding board holds.
 constexpr std::size_t kMostSourceBytes = 256u << 20;
 
@@ -47,6 +44,12 @@ struct Board {
   DWORD id = 0;
   std::vector<MpegBoardCommand> log;
   MpegBoardSound sound;
+  DWORD length = 250;
+  std::vector<DWORD> starts{0};
+  bool scripted = false;  // the media set by the test, not the drive's disc
+  std::map<UINT, MCIERROR> failing;
+  std::map<DWORD, MCIERROR> failingPosition;  // by time format
+  HBRUSH keyBrush;  // board 0xA004 hands it out
 };
 
 Board& TheBoard() {
@@ -65,15 +68,29 @@ public:
 
   MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) override {
     std::string record;
-    const MCIERROR result = Answer(id, message, flags, param, record);
     Board& board = TheBoard();
+    MCIERROR result = Failing(message);
+    if (result == 0) result = Answer(id, message, flags, param, record);
     std::lock_guard lock(board.mutex);
     if (!record.empty() && record.back() == ' ') record.pop_back();
     board.log.push_back({message, flags, record, result});
     return result;
   }
 
+  // The board's private set values carry no notification.
+  bool Notifies(UINT message, DWORD flags) const override {
+    if (message == MCI_SET && (flags == kOutputOn || flags == kUnlockHardware)) return false;
+    return MciDevice::Notifies(message, flags);
+  }
+
 private:
+  static MCIERROR Failing(UINT message) {
+    Board& board = TheBoard();
+    std::lock_guard lock(board.mutex);
+    const auto found = board.failing.find(message);
+    return found != board.failing.end() ? found->second : 0;
+  }
+
   MCIERROR Answer(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param, std::string& record) {
     Board& board = TheBoard();
     switch (message) {
@@ -116,7 +133,20 @@ private:
       }
       case MCI_SET: {
         const auto* set = reinterpret_cast<const MCI_SET_PARMS*>(param);
-        if ((flags & MCI_SET_TIME_FORMAT) != 0 && set != nullptr) record += Field("format", set->dwTimeFormat);
+        // The board's private values, whatever standard flags their bits would be.
+        if (flags == kOutputOff || flags == kOutputOn) {
+          record += flags == kOutputOff ? "output off" : "output on";
+          decoding::Freeze(flags == kOutputOff);
+          return 0;
+        }
+        if (flags == kLockHardware || flags == kUnlockHardware) {
+          record += flags == kLockHardware ? "lock" : "unlock";
+          return 0;
+        }
+        if ((flags & MCI_SET_TIME_FORMAT) != 0 && set != nullptr) {
+          record += Field("format", set->dwTimeFormat);
+          format_ = set->dwTimeFormat;
+        }
         if ((flags & MCI_SET_AUDIO) != 0 && set != nullptr) {
           record += Field("audio", set->dwAudio);
           std::lock_guard lock(board.mutex);
@@ -125,12 +155,6 @@ private:
           if (set->dwAudio == MCI_SET_AUDIO_RIGHT) board.sound.right = on;
           decoding::SetGain(Gain(board.sound));
         }
-        if ((flags & (kOutputOff | kOutputOn)) == flags && flags != 0) {
-          record += "output";
-          decoding::Freeze(flags == kOutputOff);
-        }
-        if (flags == kLock) record += "lock";
-        if (flags == kUnlock) record += "unlock";
         return 0;
       }
       case kSetAudio: {
@@ -147,21 +171,27 @@ private:
         return 0;
       }
       case MCI_STEP: {
-        const auto* step = reinterpret_cast<const StepParms*>(param);
-        if (step != nullptr && (flags & kStepFrames) != 0) {
+        const auto* step = reinterpret_cast<const MCI_DGV_STEP_PARMS*>(param);
+        if (step != nullptr && (flags & MCI_DGV_STEP_FRAMES) != 0) {
+          record += Field("frames", step->dwFrames);
           position_ = Position() + step->dwFrames;
           if (mode_ == MCI_MODE_PLAY) started_ = timeGetTime();
           Present(mode_ == MCI_MODE_PLAY);
         }
         return 0;
       }
-      case MCI_WINDOW: {
-        const auto* window = reinterpret_cast<const MCI_OVLY_WINDOW_PARMS*>(param);
-        if (window != nullptr && (flags & kWindowHandle) != 0 && decoding::Enabled()) decoding::SetWindow(window->hWnd);
+      case MCI_UPDATE: {
+        const auto* update = reinterpret_cast<const MCI_DGV_UPDATE_PARMS*>(param);
+        if (update != nullptr && (flags & MCI_DGV_UPDATE_HDC) != 0 && update->hDC) record += "hdc";
         return 0;
       }
-      case MCI_UPDATE:
+      case MCI_WINDOW: {
+        const auto* window = reinterpret_cast<const MCI_DGV_WINDOW_PARMS*>(param);
+        if (window != nullptr && (flags & MCI_DGV_WINDOW_HWND) != 0 && decoding::Enabled()) {
+          decoding::SetWindow(window->hWnd);
+        }
         return 0;
+      }
       case MCI_CLOSE:
         if (decoding::Enabled()) decoding::Unload();
         return 0;
@@ -175,61 +205,125 @@ private:
         if (where == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
         // The picture of a Video CD: 352 by 240 (left, top, width, height).
         where->rc = RECT{0, 0, 352, 240};
+        record += (flags & MCI_DGV_WHERE_DESTINATION) != 0 ? "destination" : "source";
         return 0;
       }
-      case MCI_PUT:
+      case MCI_PUT: {
+        const auto* put = reinterpret_cast<const MCI_DGV_RECT_PARMS*>(param);
+        if (put != nullptr && (flags & MCI_DGV_RECT) != 0) {
+          record += Field("width", static_cast<DWORD>(put->rc.right)) + Field("height", static_cast<DWORD>(put->rc.bottom));
+        }
+        // The first boards cannot scale the picture.
         return board.id == 26 || board.id == 538 ? MCIERR_UNSUPPORTED_FUNCTION : 0;
+      }
       default:
         return MCIERR_UNRECOGNIZED_COMMAND;
     }
   }
 
   MCIERROR Status(MCI_STATUS_PARMS& status, DWORD flags, DWORD id) {
-    if (disc_ && (status.dwItem == MCI_STATUS_NUMBER_OF_TRACKS || status.dwItem == MCI_STATUS_LENGTH ||
-                  (status.dwItem == MCI_STATUS_POSITION && (flags & MCI_TRACK) != 0))) {
-      return DiscStatus(status);
-    }
+    Board& board = TheBoard();
+    DiscLayout disc;
+    const Media media = DriveMedia(disc);
+    const bool drive = media == Media::Disc;
+    const bool asksDisc = status.dwItem == MCI_STATUS_NUMBER_OF_TRACKS || status.dwItem == MCI_STATUS_LENGTH ||
+                          (status.dwItem == MCI_STATUS_POSITION && (flags & MCI_TRACK) != 0);
+    if (media == Media::NoDisc && asksDisc) return MCIERR_HARDWARE;
+    const DWORD position = Position();
     switch (status.dwItem) {
       case MCI_STATUS_MODE: status.dwReturn = mode_; return 0;
-      case MCI_STATUS_POSITION: status.dwReturn = Position(); return 0;
+      case MCI_STATUS_POSITION: {
+        std::lock_guard lock(board.mutex);
+        if ((flags & MCI_TRACK) != 0) {
+          const std::vector<DWORD>& starts = drive ? disc.starts : board.starts;
+          if (status.dwTrack == 0 || status.dwTrack > starts.size()) return MCIERR_OUTOFRANGE;
+          status.dwReturn = starts[status.dwTrack - 1];
+          return 0;
+        }
+        const auto failing = board.failingPosition.find(format_);
+        if (failing != board.failingPosition.end()) return failing->second;
+        status.dwReturn = format_ == MCI_FORMAT_MILLISECONDS ? static_cast<DWORD>(position * 1000000ull / Rate(id)) : position;
+        return 0;
+      }
+      case MCI_STATUS_LENGTH: {
+        std::lock_guard lock(board.mutex);
+        status.dwReturn = drive ? disc.length : board.length;
+        return 0;
+      }
+      case MCI_STATUS_NUMBER_OF_TRACKS: {
+        std::lock_guard lock(board.mutex);
+        status.dwReturn = disc_ ? static_cast<DWORD>((drive ? disc.starts : board.starts).size()) : 1;
+        return 0;
+      }
+      case MCI_STATUS_CURRENT_TRACK: {
+        std::lock_guard lock(board.mutex);
+        DWORD track = 0;
+        for (DWORD start : drive ? disc.starts : board.starts) track += start <= position ? 1 : 0;
+        if (track == 0) track = 1;
+        // These boards count their tracks from 0.
+        if (id == 0xA004 || id == 0xA006 || id == 0xA007) --track;
+        status.dwReturn = disc_ ? track : 1;
+        return 0;
+      }
       case kStatusSpeed: status.dwReturn = 1000; return 0;
-      case kStatusFrameRate: status.dwReturn = id == 0xA005 ? 29970 : 25000; return 0;
+      case kStatusFrameRate: status.dwReturn = Rate(id); return 0;
       case kStatusVolume: {
-        Board& board = TheBoard();
         std::lock_guard lock(board.mutex);
         status.dwReturn = board.sound.level;
         return 0;
       }
       case kStatusKeyColour:
         if (id != 1299) return MCIERR_UNSUPPORTED_FUNCTION;
-        status.dwReturn = 0x00FF00FF;
+        status.dwReturn = kMpegBoardKeyColour;
         return 0;
-      case kStatusBrush:
-        return id == 0xA004 ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
+      case kStatusBrush: {
+        if (id != 0xA004) return MCIERR_UNSUPPORTED_FUNCTION;
+        std::lock_guard lock(board.mutex);
+        if (!board.keyBrush) {
+          board.keyBrush = CreateSolidBrush(RGB((kMpegBoardKeyColour >> 16) & 0xFF, (kMpegBoardKeyColour >> 8) & 0xFF,
+                                                kMpegBoardKeyColour & 0xFF));
+        }
+        status.dwReturn = board.keyBrush.value();
+        return 0;
+      }
       default:
         return disc_ ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
     }
   }
 
-  // The disc's tracks and length, as the first CD-ROM drive has them now.
-  MCIERROR DiscStatus(MCI_STATUS_PARMS& status) const {
-    DiscLayout layout;
-    if (!ReadDiscLayout(FramesPerSecond(), layout)) return MCIERR_HARDWARE;
-    if (status.dwItem == MCI_STATUS_NUMBER_OF_TRACKS) {
-      status.dwReturn = static_cast<DWORD>(layout.starts.size());
-    } else if (status.dwItem == MCI_STATUS_LENGTH) {
-      status.dwReturn = layout.length;
-    } else {
-      if (status.dwTrack == 0 || status.dwTrack > layout.starts.size()) return MCIERR_OUTOFRANGE;
-      status.dwReturn = layout.starts[status.dwTrack - 1];
-    }
-    return 0;
-  }
-
+  // Thousandths of a frame a second.
+  static DWORD Rate(DWORD id) { return id == 0xA005 ? 29970 : 25000; }
   static DWORD FramesPerSecond() { return TheBoard().id == 0xA005 ? 30 : 25; }
+
+  // The disc device's media: set by the test, the disc in the first CD-ROM drive (none in it),
+  // or the board's own without a drive.
+  enum class Media { Board, Disc, NoDisc };
+  Media DriveMedia(DiscLayout& layout) const {
+    if (!disc_) return Media::Board;
+    {
+      Board& board = TheBoard();
+      std::lock_guard lock(board.mutex);
+      if (board.scripted) return Media::Board;
+    }
+    if (!HasCdDrive()) return Media::Board;
+    return ReadDiscLayout(FramesPerSecond(), layout) ? Media::Disc : Media::NoDisc;
+  }
 
   static float Gain(const MpegBoardSound& sound) {
     return sound.left || sound.right ? static_cast<float>(sound.level) / 1000.0F : 0.0F;
+  }
+
+  // Play goes on from the current position on the session clock.
+  void Run() {
+    mode_ = MCI_MODE_PLAY;
+    started_ = timeGetTime();
+  }
+  // Where play stands: the position counted on while playing, up to the end asked for.
+  DWORD Position() const {
+    if (mode_ != MCI_MODE_PLAY) return position_;
+    const DWORD elapsed = timeGetTime() - started_;
+    const DWORD position = position_ + static_cast<DWORD>((std::uint64_t{elapsed} * FramesPerSecond()) / 1000);
+    return play_to_ != 0 && position > play_to_ ? play_to_ : position;
   }
 
   // The decoding board shows where play stands: playing on, or standing at the position.
@@ -269,21 +363,9 @@ private:
     return bytes;
   }
 
-  // Play goes on from the current position on the session clock.
-  void Run() {
-    mode_ = MCI_MODE_PLAY;
-    started_ = timeGetTime();
-  }
-  // Where play stands: the position counted on while playing, up to the end asked for.
-  DWORD Position() const {
-    if (mode_ != MCI_MODE_PLAY) return position_;
-    const DWORD elapsed = timeGetTime() - started_;
-    const DWORD position = position_ + static_cast<DWORD>((std::uint64_t{elapsed} * FramesPerSecond()) / 1000);
-    return play_to_ != 0 && position > play_to_ ? play_to_ : position;
-  }
-
   bool disc_;
   std::string element_;
+  DWORD format_ = MCI_FORMAT_MILLISECONDS;
   DWORD mode_ = MCI_MODE_STOP;
   DWORD position_ = 0;
   DWORD play_to_ = 0;
@@ -312,6 +394,11 @@ void InstallMpegBoard(DWORD id) {
     board.id = id;
     board.log.clear();
     board.sound = MpegBoardSound{};
+    board.length = 250;
+    board.starts = {0};
+    board.scripted = false;
+    board.failing.clear();
+    board.failingPosition.clear();
   }
   RemoveMpegBoard();
   if (id == 0) return;
@@ -333,6 +420,28 @@ void InstallMpegBoard(DWORD id) {
 void RemoveMpegBoard() {
   if (mm::IsMciDeviceTypeRegistered("MPEGVideo")) mm::UnregisterMciDeviceType("MPEGVideo");
   if (mm::IsMciDeviceTypeRegistered("CDIVideo")) mm::UnregisterMciDeviceType("CDIVideo");
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (board.keyBrush) DeleteObject(board.keyBrush);
+  board.keyBrush = HBRUSH();
+}
+
+void SetMpegBoardMedia(DWORD length, std::vector<DWORD> track_starts) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  board.length = length;
+  board.starts = track_starts.empty() ? std::vector<DWORD>{0} : std::move(track_starts);
+  board.scripted = true;
+}
+
+void FailMpegBoardCommand(UINT message, MCIERROR error) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (error == 0) {
+    board.failing.erase(message);
+  } else {
+    board.failing[message] = error;
+  }
 }
 
 std::vector<MpegBoardCommand> MpegBoardLog() {
@@ -353,6 +462,16 @@ MpegBoardSound MpegBoardAudio() {
   Board& board = TheBoard();
   std::lock_guard lock(board.mutex);
   return board.sound;
+}
+
+void FailMpegBoardPosition(DWORD time_format, MCIERROR error) {
+  Board& board = TheBoard();
+  std::lock_guard lock(board.mutex);
+  if (error == 0) {
+    board.failingPosition.erase(time_format);
+  } else {
+    board.failingPosition[time_format] = error;
+  }
 }
 
 }  // namespace orv::outside

@@ -30,6 +30,15 @@ struct MpegBoardSound {
   bool right = true;
 };
 ORV_API MpegBoardSound MpegBoardAudio();
+// The medium the devices play: its length in frames and where its tracks start (a disc's MPEG
+// tracks in one frame count; a file is one track from 0).
+ORV_API void SetMpegBoardMedia(DWORD length, std::vector<DWORD> track_starts);
+// Makes every command `message` answer `error` from now on (0: answered again).
+ORV_API void FailMpegBoardCommand(UINT message, MCIERROR error);
+// Makes the position answer `error` while it is asked in `time_format` (0: answered again).
+ORV_API void FailMpegBoardPosition(DWORD time_format, MCIERROR error);
+// The board's key colour (0x00RRGGBB) that the overlay shows the picture through.
+inline constexpr DWORD kMpegBoardKeyColour = 0x00FF0080;
 
 // Whether the board decodes what it plays (see decoding_board.h); the scripted board only
 // answers commands.

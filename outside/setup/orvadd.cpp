@@ -131,6 +131,7 @@ constexpr DeviceKey kDeviceKeys[] = {
   {"vtext", "vtext", "QXVTEXT.DRV", 0},
   {"cd_audio", "cd_audio", "QXACD.DRV", 0},
   {"enumfile", "enumfile", "QXENUM.DRV", 0},
+  {"cd_video", "video", "QXVCD.DRV", 0},
 };
 
 // Items a driver reads, written with its device key: a DWORD, a WORD where `word` is set, or
@@ -168,6 +169,8 @@ constexpr DeviceItem kDeviceItems[] = {
   // The audio CD's fast search: a second's snippet every 5 seconds of the disc.
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekplay", 10, true},
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekskip", 50, true},
+  // The MPEG decoder board of its own, without the vendor's picture library.
+  {"cd_video", "\\hardware\\devices\\cd_video\\id", 0xA005},
   // The file enumerator's types of the extensions it lists.
   {"enumfile", "\\hardware\\devices\\enumfile\\wav", 0, false, nullptr, "wave"},
   {"enumfile", "\\hardware\\devices\\enumfile\\avi", 0, false, nullptr, "cd_video"},

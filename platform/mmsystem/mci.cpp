@@ -85,8 +85,32 @@ void CloseAtSessionEnd() {
   });
 }
 
+MCIERROR OpenType(DWORD flags, DWORD_PTR param);
+
+// A type named "type!element" opens the type with that element, as if both had been given.
 MCIERROR Open(DWORD flags, DWORD_PTR param) {
   if (param == 0) return MCIERR_NULL_PARAMETER_BLOCK;
+  auto* open = reinterpret_cast<MCI_OPEN_PARMS*>(param);
+  if ((flags & MCI_OPEN_TYPE) == 0 || (flags & MCI_OPEN_TYPE_ID) != 0 || open->lpstrDeviceType == nullptr)
+    return OpenType(flags, param);
+  const std::string named = open->lpstrDeviceType;
+  const size_t bang = named.find('!');
+  if (bang == std::string::npos) return OpenType(flags, param);
+  if ((flags & MCI_OPEN_ELEMENT) != 0) return MCIERR_DUPLICATE_FLAGS;
+  const std::string type = named.substr(0, bang);
+  const std::string element = named.substr(bang + 1);
+  // The caller's record carries the parts while the type opens, then its own fields again.
+  const LPCSTR given_type = open->lpstrDeviceType;
+  const LPCSTR given_element = open->lpstrElementName;
+  open->lpstrDeviceType = type.c_str();
+  open->lpstrElementName = element.c_str();
+  const MCIERROR result = OpenType(flags | MCI_OPEN_ELEMENT, param);
+  open->lpstrDeviceType = given_type;
+  open->lpstrElementName = given_element;
+  return result;
+}
+
+MCIERROR OpenType(DWORD flags, DWORD_PTR param) {
   auto* open = reinterpret_cast<MCI_OPEN_PARMS*>(param);
   if ((flags & (MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID)) == 0)
     return (flags & MCI_OPEN_ELEMENT) != 0 ? MCIERR_EXTENSION_NOT_FOUND : MCIERR_MISSING_DEVICE_NAME;
@@ -125,13 +149,15 @@ MCIERROR Open(DWORD flags, DWORD_PTR param) {
 MCIERROR SendToDevice(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) {
   Registry& registry = TheRegistry();
   std::shared_ptr<MciDevice> device;
-  const HWND callback = CallbackOf(flags, param);
-  const bool notify = (flags & MCI_NOTIFY) != 0;
+  HWND callback;
+  bool notify = false;
   {
     std::lock_guard lock(registry.mutex);
     auto it = registry.devices.find(id);
     if (it == registry.devices.end() || !it->second.device || it->second.closing) return MCIERR_INVALID_DEVICE_ID;
     OpenDevice& open = it->second;
+    notify = open.device->Notifies(message, flags);
+    if (notify) callback = CallbackOf(flags, param);
     if (notify && open.pending && message != MCI_CLOSE) {  // a close aborts it instead
       NotifyMci(*open.pending, MCI_NOTIFY_SUPERSEDED, id);
       open.pending.reset();

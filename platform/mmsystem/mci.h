@@ -484,6 +484,9 @@ public:
   // Every command but MCI_OPEN. MCI_CLOSE is the last: the device is destroyed after it, whatever
   // it answers.
   virtual MCIERROR Command(MCIDEVICEID id, UINT message, DWORD flags, DWORD_PTR param) = 0;
+  // Whether a command asks for notification: MCI_NOTIFY, unless the device's own values of the
+  // command give that bit another meaning.
+  virtual bool Notifies(UINT /*message*/, DWORD flags) const { return (flags & MCI_NOTIFY) != 0; }
 };
 
 // Opens one device of a type: fills `device` and answers 0, or answers an error. `param` is the

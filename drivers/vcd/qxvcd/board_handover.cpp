@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "drivers/vcd/qxvcd/mci_layer.h"
-#include "drivers/vcd/qxvcd/mci_status.h"
 #include "drivers/vcd/qxvcd/video_window.h"
 
 namespace {
@@ -42,7 +41,7 @@ void Fill(SavedPlay& saved, QXVCDDEVICE* device) {
   saved.notify = device->device.lpNtyProc;
   saved.list = vcd.list;
   saved.index = static_cast<WORD>(vcd.currentIndex);
-  if (!qxvcd::CurrentFrame(device, saved.frame)) saved.frame = 0;
+  if (qxvcd::CurrentFrame(device, saved.frame) != QX_OK) saved.frame = 0;
   if (const HWND window = qxvcd::VideoWindow()) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -134,7 +133,7 @@ WORD DEVSAVESTATUS(void* block, WORD mode) {
     // The device still counts as open for the module.
     device->device.bOpened = 1;
   } else {
-    qxvcd::MciLock(device);
+    qxvcd::MciLock(device, true);
   }
   return QX_OK;
 }
@@ -152,7 +151,7 @@ WORD DEVRESTORESTATUS(void* block) {
   if (ClosesDevice()) {
     Reopen(device, saved);
   } else {
-    qxvcd::MciUnlock(device);
+    qxvcd::MciLock(device, false);
   }
   vcd.requestedIndex = static_cast<std::int16_t>(saved.index);
   if (device->bStopped != 0) {

@@ -1,6 +1,7 @@
 // QXVCD.DRV: the device operations, the escapes and the notify window that drives play.
 #include <cstdio>
 
+#include "drivers/vcd/qxvcd/fast_search.h"
 #include "drivers/vcd/qxvcd/mci_layer.h"
 #include "drivers/vcd/qxvcd/video_window.h"
 
@@ -33,6 +34,11 @@ void DestroyNotifyWindow() {
 
 QXVIDEOTRACK* VideoTrack(QXTRACK* track) { return reinterpret_cast<QXVIDEOTRACK*>(track); }
 
+bool Playable(WORD type) {
+  return type == VEXA_ORV_VIDEOTYPE_CDI || type == VEXA_ORV_VIDEOTYPE_VIDEOCD || type == VEXA_ORV_VIDEOTYPE_AVI_FILE ||
+         type == VEXA_ORV_VIDEOTYPE_MPEG_FILE || type == VCD_VIDEOTYPE_VIDEOCD_FILE;
+}
+
 // The next or previous track of the list started, as value 1 or 0x80 of MM_MCINOTIFY asks.
 LRESULT ChangeTrack(bool forward) {
   VcdDriver& vcd = Vcd();
@@ -42,6 +48,9 @@ LRESULT ChangeTrack(bool forward) {
   vcd.requestedIndex = -1;
   if (next < 0) {
     qxvcd::MciStop(device);
+    // A search that ran into the end of the list ends with it.
+    vcd.fastSearch = false;
+    qxvcd::StopIncrementor();
     VcdTrace("NOTIFYWNDPROC", forward ? "No further tracks to play." : "Could not step backwards.");
     qxvcd::SendState();
     return 0;
@@ -76,15 +85,18 @@ LRESULT ChangeTrack(bool forward) {
       }
       qxvcd::RestoreWindowSettings();
       break;
-    default: {
-      char text[64];
-      std::snprintf(text, sizeof text, "Unknown video file format (%d).", track->nVideoType);
-      VcdTrace("NOTIFYWNDPROC", text);
-      return 0;
-    }
+    default:
+      break;
   }
-  qxvcd::MciPlay(device, track, vcd.notifyWindow, device->bPaused != 0);
-  vcd.currentVideoType = track->nVideoType;
+  if (Playable(track->nVideoType)) {
+    qxvcd::MciPlay(device, track, vcd.notifyWindow, device->bPaused != 0);
+    vcd.currentVideoType = track->nVideoType;
+  } else {
+    char text[64];
+    std::snprintf(text, sizeof text, "Unknown video file format (%d).", track->nVideoType);
+    VcdTrace("NOTIFYWNDPROC", text);
+  }
+  if (vcd.fastSearch) qxvcd::ContinueFastSearch(device, !forward);
   if (const HWND window = qxvcd::VideoWindow()) {
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
@@ -198,7 +210,10 @@ WORD DEVCLOSE(QXDEVICE* device) {
   device->wDeviceID = 0;
   vcd.currentVideoType = 0;
   vcd.currentTrack = nullptr;
+  vcd.fastSearch = false;
+  vcd.singleStep = false;
   qxvcd::StopPositionTimer();
+  qxvcd::StopIncrementor();
   DestroyNotifyWindow();
   vcd.device = nullptr;
   qxvcd::UnloadSwitch();
@@ -260,6 +275,10 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
       if (out != nullptr) *static_cast<WORD*>(out) = static_cast<WORD>(vcd.currentIndex + 1);
       return QX_OK;
     }
+    case 20:
+      return qxvcd::StartFastSearch(record, in);
+    case 21:
+      return qxvcd::StopFastSearch(record);
     case 23:
       vcd.failureSeen = 0;
       record->bPaused = 0;
@@ -289,6 +308,10 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
       return QX_OK;
     case 52:
       qxvcd::MciStep(record, vcd.stepWidth);
+      return QX_OK;
+    case 53:
+      vcd.singleStep = false;
+      qxvcd::MciStopStepping(record);
       return QX_OK;
     case 100:
       return QX_ERROR_NOTSUPPORTED;

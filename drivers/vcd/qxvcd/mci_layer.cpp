@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "drivers/vcd/qxvcd/fast_search.h"
 #include "drivers/vcd/qxvcd/video_window.h"
+#include "platform/dos/cdrom.h"
+#include "platform/dos/dos.h"
 #include "platform/vfw/vfw.h"
 #include "support/qxlog/qxlog.h"
 
@@ -42,6 +45,19 @@ void LogError(QXVCDDEVICE* device, const char* text) {
   LOG_ERROR(device->device.lpDesc->wDevClass, text);
 }
 
+MCIDEVICEID Id(const QXVCDDEVICE* device) { return device != nullptr ? device->device.wDeviceID : 0; }
+
+WORD CurrentType() {
+  const QXVIDEOTRACK* track = qxvcd::CurrentTrack();
+  return track != nullptr ? track->nVideoType : 0;
+}
+
+}  // namespace
+
+void CALLBACK TIMERHANDLINGPROC(HWND, UINT, UINT, DWORD) { qxvcd::SendPosition(); }
+
+namespace qxvcd {
+
 void TraceError(const char* function, const char* text, MCIERROR error) {
   char message[128] = {};
   mciGetErrorString(error, message, sizeof message);
@@ -61,8 +77,6 @@ bool KnownBoard() {
   }
 }
 
-MCIDEVICEID Id(const QXVCDDEVICE* device) { return device != nullptr ? device->device.wDeviceID : 0; }
-
 MCIERROR Command(const QXVCDDEVICE* device, UINT message, DWORD flags, void* parms) {
   return mciSendCommand(Id(device), message, flags, reinterpret_cast<DWORD_PTR>(parms));
 }
@@ -72,7 +86,7 @@ void TimeFormatFrames(const QXVCDDEVICE* device) {
   Command(device, MCI_SET, MCI_SET_TIME_FORMAT, &set);
 }
 
-DWORD Status(const QXVCDDEVICE* device, DWORD item, MCIERROR* error = nullptr) {
+DWORD Status(const QXVCDDEVICE* device, DWORD item, MCIERROR* error) {
   MCI_STATUS_PARMS status{0, 0, item, 0};
   const MCIERROR result = Command(device, MCI_STATUS, MCI_STATUS_ITEM, &status);
   if (error != nullptr) *error = result;
@@ -81,24 +95,29 @@ DWORD Status(const QXVCDDEVICE* device, DWORD item, MCIERROR* error = nullptr) {
 
 QXVIDEOTRACK* CurrentTrack() { return reinterpret_cast<QXVIDEOTRACK*>(Vcd().currentTrack); }
 
-WORD CurrentType() {
-  const QXVIDEOTRACK* track = CurrentTrack();
-  return track != nullptr ? track->nVideoType : 0;
-}
-
-}  // namespace
-
-void CALLBACK TIMERHANDLINGPROC(HWND, UINT, UINT, DWORD) { qxvcd::SendPosition(); }
-
-namespace qxvcd {
-
 Layer& TheLayer() {
   static Layer layer;
   return layer;
 }
 
+// The first CD-ROM drive the CD-ROM extensions report, 0 = A.
+bool FirstCdDrive(WORD& drive) {
+  REGS regs{};
+  regs.x.ax = orv::dos::kCdInstallationCheck;
+  int86(0x2F, &regs, &regs);
+  if (regs.x.cflag != 0 || regs.x.bx == 0) return false;
+  drive = regs.x.cx;
+  return true;
+}
+
 WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
   VcdDriver& vcd = Vcd();
+  const bool disc = videoType == VEXA_ORV_VIDEOTYPE_CDI || videoType == VEXA_ORV_VIDEOTYPE_VIDEOCD;
+  WORD drive = 0;
+  if (disc && !FirstCdDrive(drive)) {
+    LogError(device, "Could not find a CD Rom drive.");
+    return QX_ERROR_FAILED;
+  }
   if (!KnownBoard()) {
     if (device != nullptr) device->device.wDeviceID = 0;
     LogError(device, "Unsupported device.");
@@ -119,6 +138,7 @@ WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
   if (vcd.hardwareId == VCD_BOARD_KITE && vcd.av.initialize != nullptr) vcd.av.initialize();
   vcd.currentVideoType = videoType;
   const char* type = nullptr;
+  char discType[16];
   switch (videoType) {
     case 0:
       device->device.wDeviceID = 0;
@@ -147,7 +167,12 @@ WORD MciOpen(QXVCDDEVICE* device, WORD videoType, const char* file) {
         vcd.currentVideoType = 0;
         return QX_ERROR_FAILED;
       }
+      // The shared board's disc device names its drive.
       type = "CDIVideo";
+      if (vcd.hardwareId == VCD_BOARD_VIEW) {
+        std::snprintf(discType, sizeof discType, "CDIVideo!%c", 'A' + drive);
+        type = discType;
+      }
       file = nullptr;
       break;
     default: {
@@ -205,12 +230,17 @@ WORD MciClose(QXVCDDEVICE* device) {
 }
 
 WORD MciPlay(QXVCDDEVICE* device, QXVIDEOTRACK* track, HWND callback, bool paused) {
+  DeactivateIncrementor();
   if (!KnownBoard() || track == nullptr) return QX_ERROR_FAILED;
   TimeFormatFrames(device);
   if (paused) {
     Command(device, MCI_RESUME, 0, nullptr);
     MCI_SEEK_PARMS seek{0, track->dwStartFrame};
-    if (Command(device, MCI_SEEK, MCI_TO, &seek) != 0) VcdTrace("MciPlay", "Could not seek to frame.");
+    if (const MCIERROR error = Command(device, MCI_SEEK, MCI_TO, &seek); error != 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, "Could not seek to frame %lu.", static_cast<unsigned long>(track->dwStartFrame));
+      TraceError("MciPlay", text, error);
+    }
     Command(device, MCI_PAUSE, 0, nullptr);
     return QX_OK;
   }
@@ -306,6 +336,110 @@ WORD MciStep(QXVCDDEVICE* device, WORD width) {
     char text[64];
     std::snprintf(text, sizeof text, "Could not do single stepping. (step width = %ld)", static_cast<long>(width));
     TraceError("MciStep", text, error);
+    return QX_ERROR_FAILED;
+  }
+  return QX_OK;
+}
+
+// The notify window, where play notifications go while it exists.
+HWND NotifyTarget() { return IsWindow(Vcd().notifyWindow) ? Vcd().notifyWindow : HWND(); }
+
+WORD MciStopStepping(QXVCDDEVICE* device) {
+  const QXVIDEOTRACK* track = CurrentTrack();
+  if (track == nullptr) {
+    VcdTrace("MciStopStepping", "There is no track selected.");
+    return QX_ERROR_FAILED;
+  }
+  MCIERROR error = 0;
+  const DWORD frame = Status(device, MCI_STATUS_POSITION, &error);
+  if (error != 0) {
+    TraceError("MciStopStepping", "Could not get current frame.", error);
+    return QX_ERROR_FAILED;
+  }
+  const HWND notify = NotifyTarget();
+  MCI_PLAY_PARMS play{notify.value(), frame, track->dwEndFrame};
+  error = Command(device, MCI_PLAY, MCI_FROM | MCI_TO | (notify ? MCI_NOTIFY : 0), &play);
+  if (error != 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Could not start playing from %ld to %ld.", static_cast<long>(frame),
+                  static_cast<long>(track->dwEndFrame));
+    TraceError("MciStopStepping", text, error);
+    return QX_ERROR_FAILED;
+  }
+  return QX_OK;
+}
+
+WORD MciSeekAndPlay(QXVCDDEVICE* device, DWORD frame, bool paused) {
+  const QXVIDEOTRACK* track = CurrentTrack();
+  if (track == nullptr) {
+    VcdTrace("MciSeekAndPlay", "There is no track selected.");
+    return QX_ERROR_FAILED;
+  }
+  const DWORD id = Vcd().hardwareId;
+  if (!KnownBoard()) return QX_ERROR_FAILED;
+  const HWND notify = NotifyTarget();
+  const DWORD notifyFlag = notify ? MCI_NOTIFY : 0;
+  char text[96];
+  MCIERROR error = 0;
+  // Boards that play from the frame to the track's end; the others are positioned first.
+  if (id == VCD_BOARD_VIEW || id == VCD_BOARD_ALDER || id == VCD_BOARD_BIRCH) {
+    MCI_PLAY_PARMS play{notify.value(), frame, track->dwEndFrame};
+    error = Command(device, MCI_PLAY, MCI_FROM | MCI_TO | notifyFlag, &play);
+    if (error != 0) {
+      std::snprintf(text, sizeof text, "Could not play from specified frame (%ld) to %ld.", static_cast<long>(frame),
+                    static_cast<long>(track->dwEndFrame));
+      TraceError("MciSeekAndPlay", text, error);
+      return QX_ERROR_FAILED;
+    }
+  } else {
+    MCI_SEEK_PARMS seek{0, frame};
+    error = Command(device, MCI_SEEK, MCI_TO, &seek);
+    if (error != 0) {
+      std::snprintf(text, sizeof text, "Could not seek to specified frame (%ld).", static_cast<long>(frame));
+      TraceError("MciSeekAndPlay", text, error);
+      return QX_ERROR_FAILED;
+    }
+    // The vendor's board plays on by itself from where it was positioned.
+    if (id != VCD_BOARD_KITE) {
+      MCI_PLAY_PARMS play{notify.value(), 0, 0};
+      error = Command(device, MCI_PLAY, notifyFlag, &play);
+      if (error != 0) {
+        std::snprintf(text, sizeof text, "Could not play from specified frame (%ld) to %ld.", static_cast<long>(frame),
+                      static_cast<long>(track->dwEndFrame));
+        TraceError("MciSeekAndPlay", text, error);
+        return QX_ERROR_FAILED;
+      }
+    }
+  }
+  SendPosition();
+  StartPositionTimer();
+  if (paused) Command(device, MCI_PAUSE, 0, nullptr);
+  return QX_OK;
+}
+
+WORD MciSeekToEnd(QXVCDDEVICE* device) {
+  const QXVIDEOTRACK* track = CurrentTrack();
+  if (track == nullptr) return QX_ERROR_FAILED;
+  Command(device, MCI_PAUSE, 0, nullptr);
+  const DWORD frame = static_cast<DWORD>(static_cast<unsigned long long>(track->dwEndFrame) * 98 / 100);
+  MCI_SEEK_PARMS seek{0, frame};
+  if (const MCIERROR error = Command(device, MCI_SEEK, MCI_TO, &seek); error != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Could not seek to specified frame (%ld).", static_cast<long>(frame));
+    TraceError("MciSeekToEnd", text, error);
+    return QX_ERROR_FAILED;
+  }
+  return QX_OK;
+}
+
+WORD MciLock(QXVCDDEVICE* device, bool lock) {
+  // The board's private set values.
+  constexpr DWORD kLockHardware = 0x80000000;
+  constexpr DWORD kUnlockHardware = 0x80000001;
+  MCI_SET_PARMS set{};
+  const MCIERROR error = Command(device, MCI_SET, lock ? kLockHardware : kUnlockHardware, &set);
+  if (error != 0) {
+    TraceError("MciLock", lock ? "Could not lock the hardware." : "Could not unlock the hardware.", error);
     return QX_ERROR_FAILED;
   }
   return QX_OK;
@@ -422,32 +556,6 @@ void SendState() {
   if (vcd.device == nullptr || vcd.device->device.lpNtyProc == nullptr) return;
   QXSTATEEVENT event{{14, 0, &vcd.device->device}, QX_STATE_ENDED, 1, 1};
   vcd.device->device.lpNtyProc(QXEVNT_STATE, &event.head);
-}
-
-void SendPosition() {
-  VcdDriver& vcd = Vcd();
-  QXVIDEOTRACK* track = CurrentTrack();
-  if (vcd.device == nullptr || vcd.device->device.lpNtyProc == nullptr || track == nullptr) return;
-  const QXVCDDEVICE* device = vcd.device;
-  TimeFormatFrames(device);
-  MCIERROR error = 0;
-  const DWORD frame = Status(device, MCI_STATUS_POSITION, &error);
-  if (error != 0) return;
-  const DWORD elapsed = frame > track->dwStartFrame ? frame - track->dwStartFrame : 0;
-  MCI_SET_PARMS msec{0, MCI_FORMAT_MILLISECONDS, 0};
-  Command(device, MCI_SET, MCI_SET_TIME_FORMAT, &msec);
-  const DWORD ms = Status(device, MCI_STATUS_POSITION, &error);
-  TimeFormatFrames(device);
-  const DWORD length = DWORD{track->track.bHours} * 3600 + DWORD{track->track.bMinutes} * 60 + track->track.bSeconds;
-  DWORD seconds = ms / 1000;
-  if (error != 0) seconds = elapsed / 25;
-  const DWORD frames = track->dwEndFrame > track->dwStartFrame ? track->dwEndFrame - track->dwStartFrame : 0;
-  if (seconds > length) seconds = frames != 0 ? length * elapsed / frames : length;
-  QXPOSITIONEVENT event{{18, 0, &vcd.device->device}, 3, {}, {}};
-  event.first = QXTHMS{track->track.bTrack, track->track.bHours, track->track.bMinutes, track->track.bSeconds};
-  event.second = QXTHMS{track->track.bTrack, static_cast<BYTE>(seconds / 3600), static_cast<BYTE>(seconds / 60 % 60),
-                        static_cast<BYTE>(seconds % 60)};
-  vcd.device->device.lpNtyProc(QXEVNT_VCDPOSITION, &event.head);
 }
 
 }  // namespace qxvcd

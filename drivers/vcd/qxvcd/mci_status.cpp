@@ -1,6 +1,5 @@
-// QXVCD.DRV: status queries of the board's MCI device, its hardware lock, and seek and play.
-#include "drivers/vcd/qxvcd/mci_status.h"
-
+// QXVCD.DRV: what the board's device tells of play: frames, length, track, frame rate, and the
+// position event made of them.
 #include <cstdio>
 
 #include "drivers/vcd/qxvcd/mci_layer.h"
@@ -10,118 +9,130 @@ namespace {
 constexpr DWORD kItemSpeed = 0x4003;
 constexpr DWORD kItemFrameRate = 0x400E;
 constexpr DWORD kDefaultSpeed = 1000;
-constexpr DWORD kDefaultFrameRate = 25000;
-constexpr DWORD kLockFlag = 0x80000000;
-constexpr DWORD kUnlockFlag = 0x80000001;
-
-MCIERROR Send(const QXVCDDEVICE* device, UINT message, DWORD flags, void* parms) {
-  const MCIDEVICEID id = device != nullptr ? device->device.wDeviceID : 0;
-  return mciSendCommand(id, message, flags, reinterpret_cast<DWORD_PTR>(parms));
-}
-
-bool Query(const QXVCDDEVICE* device, DWORD item, DWORD& value, DWORD flags = 0, DWORD track = 0) {
-  MCI_STATUS_PARMS status{0, 0, item, track};
-  if (Send(device, MCI_STATUS, MCI_STATUS_ITEM | flags, &status) != 0) return false;
-  value = static_cast<DWORD>(status.dwReturn);
-  return true;
-}
-
-void Frames(const QXVCDDEVICE* device) {
-  MCI_SET_PARMS set{0, MCI_FORMAT_FRAMES, 0};
-  Send(device, MCI_SET, MCI_SET_TIME_FORMAT, &set);
-}
-
-// "<what> (<frame>)." or "<what> <value>." to the trace.
-void Trace(const char* function, const char* what, DWORD value, bool bracketed) {
-  char text[128];
-  std::snprintf(text, sizeof text, bracketed ? "%s (%ld)." : "%s %ld.", what, static_cast<long>(value));
-  VcdTrace(function, text);
-}
+constexpr DWORD kDefaultFrameRate = 25000;  // thousandths of a frame a second
 
 }  // namespace
 
 namespace qxvcd {
 
-bool CurrentFrame(QXVCDDEVICE* device, DWORD& frame) { return Query(device, MCI_STATUS_POSITION, frame); }
-
-bool MediaLength(QXVCDDEVICE* device, DWORD& frames) {
-  Frames(device);
-  return Query(device, MCI_STATUS_LENGTH, frames);
+WORD CurrentFrame(const QXVCDDEVICE* device, DWORD& frame) {
+  MCIERROR error = 0;
+  frame = Status(device, MCI_STATUS_POSITION, &error);
+  return error == 0 ? QX_OK : QX_ERROR_FAILED;
 }
 
-bool NumberOfTracks(QXVCDDEVICE* device, DWORD& tracks) {
-  return Query(device, MCI_STATUS_NUMBER_OF_TRACKS, tracks);
-}
-
-bool TrackPosition(QXVCDDEVICE* device, DWORD track, DWORD& frame) {
-  return Query(device, MCI_STATUS_POSITION, frame, MCI_TRACK, track);
-}
-
-DWORD FramesPerSecond(QXVCDDEVICE* device) {
-  DWORD speed = 0;
-  if (!Query(device, kItemSpeed, speed) || speed == 0) {
-    speed = kDefaultSpeed;
-    Trace("FramesPerSecond", "Could not get actual speed. Speed is set to", speed, false);
-  }
-  DWORD rate = 0;
-  if (!Query(device, kItemFrameRate, rate)) {
-    rate = kDefaultFrameRate;
-    Trace("FramesPerSecond", "Could not get actual frame rate. Frame rate is set to", rate, false);
-  }
-  return (rate + rate / 100) / speed;
-}
-
-WORD MciLock(QXVCDDEVICE* device) {
-  MCI_SET_PARMS set{};
-  return Send(device, MCI_SET, kLockFlag, &set) == 0 ? QX_OK : QX_ERROR_FAILED;
-}
-
-WORD MciUnlock(QXVCDDEVICE* device) {
-  MCI_SET_PARMS set{};
-  return Send(device, MCI_SET, kUnlockFlag, &set) == 0 ? QX_OK : QX_ERROR_FAILED;
-}
-
-WORD MciSeekAndPlay(QXVCDDEVICE* device, DWORD frame, bool paused) {
-  VcdDriver& vcd = Vcd();
-  const auto* track = reinterpret_cast<const QXVIDEOTRACK*>(vcd.currentTrack);
-  if (track == nullptr) {
-    VcdTrace("MciSeekAndPlay", "There is no track selected.");
+WORD MediaLength(const QXVCDDEVICE* device, DWORD& frames) {
+  MCIERROR error = 0;
+  frames = Status(device, MCI_STATUS_LENGTH, &error);
+  if (error != 0) {
+    TraceError("MediaLength", "Could not get media (MPEG track / VideoCD / CDi) length.", error);
     return QX_ERROR_FAILED;
   }
-  Frames(device);
-  const HWND notify = vcd.notifyWindow;
-  const DWORD notifyFlag = notify ? MCI_NOTIFY : 0;
-  MCI_SEEK_PARMS seek{0, frame};
-  MCI_PLAY_PARMS play{notify.value(), frame, track->dwEndFrame};
-  switch (vcd.hardwareId) {
-    case VCD_BOARD_3D: case VCD_BOARD_3D_B: case VCD_BOARD_PLAYER:
-      if (Send(device, MCI_SEEK, MCI_TO, &seek) != 0) {
-        Trace("MciSeekAndPlay", "Could not seek to specified frame", frame, true);
-        return QX_ERROR_FAILED;
-      }
-      Send(device, MCI_PLAY, notifyFlag, &play);
-      break;
-    case VCD_BOARD_KITE:
-      if (Send(device, MCI_SEEK, MCI_TO, &seek) != 0) {
-        Trace("MciSeekAndPlay", "Could not seek to specified frame", frame, true);
-        return QX_ERROR_FAILED;
-      }
-      break;
-    default:
-      // A track whose end is not known yet plays to the end of its file.
-      if (Send(device, MCI_PLAY, notifyFlag | MCI_FROM | (play.dwTo > frame ? MCI_TO : 0), &play) != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Could not play from specified frame (%ld) to %ld.", static_cast<long>(frame),
-                      static_cast<long>(track->dwEndFrame));
-        VcdTrace("MciSeekAndPlay", text);
-        return QX_ERROR_FAILED;
-      }
-      break;
-  }
-  SendPosition();
-  StartPositionTimer();
-  if (paused) MciPause(device);
   return QX_OK;
+}
+
+WORD CurrentTrackNumber(const QXVCDDEVICE* device, WORD& number) {
+  VcdDriver& vcd = Vcd();
+  number = 0;
+  switch (vcd.currentVideoType) {
+    case VEXA_ORV_VIDEOTYPE_AVI_FILE:
+    case VEXA_ORV_VIDEOTYPE_MPEG_FILE:
+      number = 1;
+      return QX_OK;
+    case VCD_VIDEOTYPE_VIDEOCD_FILE:
+      if (const QXVIDEOTRACK* track = CurrentTrack()) number = track->track.bTrack;
+      return QX_OK;
+    case VEXA_ORV_VIDEOTYPE_CDI:
+    case VEXA_ORV_VIDEOTYPE_VIDEOCD: {
+      MCIERROR error = 0;
+      const DWORD track = Status(device, MCI_STATUS_CURRENT_TRACK, &error);
+      if (error != 0) {
+        TraceError("CurrentTrackNumber", "Could not get current track.", error);
+        return QX_ERROR_FAILED;
+      }
+      // These boards count the disc's tracks from 0.
+      const DWORD id = vcd.hardwareId;
+      const bool fromZero = id == VCD_BOARD_KITE || id == VCD_BOARD_ALDER || id == VCD_BOARD_BIRCH;
+      number = static_cast<WORD>(fromZero ? track + 1 : track);
+      return QX_OK;
+    }
+    default:
+      return QX_ERROR_FAILED;
+  }
+}
+
+WORD FramesPerSecond(const QXVCDDEVICE* device, DWORD& fps) {
+  if (!KnownBoard()) {
+    fps = 1;
+    return QX_ERROR_FAILED;
+  }
+  MCIERROR error = 0;
+  DWORD speed = Status(device, kItemSpeed, &error);
+  if (error != 0 || speed == 0) speed = kDefaultSpeed;
+  DWORD rate = Status(device, kItemFrameRate, &error);
+  if (error != 0) rate = kDefaultFrameRate;
+  fps = (rate + rate / 100) / speed;
+  return QX_OK;
+}
+
+WORD CurrentStatus(QXVCDDEVICE* device, VcdStatus& status) {
+  status = VcdStatus{};
+  QXVIDEOTRACK* track = CurrentTrack();
+  if (track == nullptr) return QX_ERROR_FAILED;
+  const DWORD length = DWORD{track->track.bHours} * 3600 + DWORD{track->track.bMinutes} * 60 + track->track.bSeconds;
+  TimeFormatFrames(device);
+  DWORD frame = 0;
+  if (CurrentFrame(device, frame) != QX_OK) return QX_ERROR_FAILED;
+  const DWORD elapsed = frame > track->dwStartFrame ? frame - track->dwStartFrame : 0;
+  MCI_SET_PARMS msec{0, MCI_FORMAT_MILLISECONDS, 0};
+  Command(device, MCI_SET, MCI_SET_TIME_FORMAT, &msec);
+  MCIERROR error = 0;
+  const DWORD ms = Status(device, MCI_STATUS_POSITION, &error);
+  TimeFormatFrames(device);
+  DWORD seconds = ms / 1000;
+  if (error != 0) {
+    DWORD fps = 0;
+    FramesPerSecond(device, fps);
+    seconds = fps != 0 ? elapsed / fps : 0;
+  }
+  WORD number = 0;
+  if (CurrentTrackNumber(device, number) != QX_OK) return QX_ERROR_FAILED;
+  if (track->dwEndFrame == 0) {
+    VcdTrace("CurrentStatus", "Calc ENDFRAME !!!");
+    DWORD frames = 0;  // the record is packed: no reference into it
+    MediaLength(device, frames);
+    track->dwEndFrame = frames;
+  }
+  if (seconds > length) {
+    VcdTrace("CurrentStatus", "TIME PROBLEM exceeding total time !!");
+    const DWORD frames = track->dwEndFrame > track->dwStartFrame ? track->dwEndFrame - track->dwStartFrame : 0;
+    // A track without frames stands at its end.
+    seconds = frames != 0 ? static_cast<DWORD>(static_cast<unsigned long long>(length) * elapsed / frames) : length;
+    if (seconds > length) seconds = length;
+  }
+  status.track = number;
+  status.frame = frame;
+  status.lengthHours = track->track.bHours;
+  status.lengthMinutes = track->track.bMinutes;
+  status.lengthSeconds = track->track.bSeconds;
+  status.hours = static_cast<WORD>(seconds / 3600);
+  status.minutes = static_cast<WORD>(seconds / 60 % 60);
+  status.seconds = static_cast<WORD>(seconds % 60);
+  return QX_OK;
+}
+
+void SendPosition() {
+  VcdDriver& vcd = Vcd();
+  if (vcd.device == nullptr || vcd.device->device.lpNtyProc == nullptr) return;
+  VcdStatus status;
+  if (CurrentStatus(vcd.device, status) != QX_OK) return;
+  const BYTE track = static_cast<BYTE>(status.track);
+  QXPOSITIONEVENT event{{18, 0, &vcd.device->device}, 3, {}, {}};
+  event.first = QXTHMS{track, static_cast<BYTE>(status.lengthHours), static_cast<BYTE>(status.lengthMinutes),
+                       static_cast<BYTE>(status.lengthSeconds)};
+  event.second = QXTHMS{track, static_cast<BYTE>(status.hours), static_cast<BYTE>(status.minutes),
+                        static_cast<BYTE>(status.seconds)};
+  vcd.device->device.lpNtyProc(QXEVNT_VCDPOSITION, &event.head);
 }
 
 }  // namespace qxvcd

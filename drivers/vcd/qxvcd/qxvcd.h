@@ -75,6 +75,10 @@ struct VcdDriver {
   WORD failureSeen = 0;
   WORD stepWidth = 1;
   bool singleStep = false;
+  // The fast search: the frame it stands on and its frames per tick, + or - the seek frames.
+  bool fastSearch = false;
+  DWORD fastFrame = 0;
+  int fastStep = 0;
 
   VcdScan scan;
   VcdSwitch board;
@@ -110,6 +114,7 @@ WORD DEVSETVIDEORECT(QXDEVICE* device, QXVIDEORECT* rect);
 WORD DEVQUERYVIDEOPARMS(QXDEVICE* device, QXVIDEOPARMS* parms);
 WORD DEVRECORD(QXDEVICE* device, const char* file);
 WORD DEVMAKETRACK(QXDEVICE* device, const char* file, QXTRACK* track);
+void CALLBACK INCREMENTORHANDLINGPROC(HWND hwnd, UINT message, UINT id, DWORD time);
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CALLBACK TIMERHANDLINGPROC(HWND hwnd, UINT message, UINT id, DWORD time);
 LRESULT CALLBACK NOTIFYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

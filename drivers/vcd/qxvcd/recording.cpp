@@ -5,7 +5,7 @@
 
 #include "config/orvcfg.h"
 #include "drivers/vcd/mpgcopy/qxmpgcopy.h"
-#include "drivers/vcd/qxvcd/mci_status.h"
+#include "drivers/vcd/qxvcd/mci_layer.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/lstr.h"
 #include "platform/mmsystem/mmtimer.h"
@@ -102,13 +102,13 @@ WORD DEVRECORD(QXDEVICE* device, const char* file) {
   lstrcpyn(source, track->szFileName, sizeof source);
   auto* vcdDevice = reinterpret_cast<QXVCDDEVICE*>(device);
   DWORD first = 0;
-  if (!qxvcd::CurrentFrame(vcdDevice, first)) {
+  if (qxvcd::CurrentFrame(vcdDevice, first) != QX_OK) {
     VcdTrace("DEVRECORD", "Recording is aborted.");
     return QX_ERROR_FAILED;
   }
   Wait(device, Duration());
   DWORD last = 0;
-  if (!qxvcd::CurrentFrame(vcdDevice, last)) {
+  if (qxvcd::CurrentFrame(vcdDevice, last) != QX_OK) {
     VcdTrace("DEVRECORD", "Recording is aborted.");
     return QX_ERROR_FAILED;
   }

@@ -5,7 +5,6 @@
 
 #include "drivers/vcd/mpegread/file_scan.h"
 #include "drivers/vcd/qxvcd/mci_layer.h"
-#include "drivers/vcd/qxvcd/mci_status.h"
 #include "platform/dos/cdrom.h"
 #include "platform/dos/dos.h"
 #include "platform/kernel/ansi.h"
@@ -23,6 +22,20 @@ void Clear(QXVIDEOTRACK* track) {
   track->track.nSize = sizeof(QXTRACK);
   track->track.nExtraSize = sizeof(QXVIDEOTRACK) - sizeof(QXTRACK);
   track->track.oTrackName = sizeof(QXTRACK);
+}
+
+bool NumberOfTracks(const QXVCDDEVICE* device, DWORD& tracks) {
+  MCIERROR error = 0;
+  tracks = qxvcd::Status(device, MCI_STATUS_NUMBER_OF_TRACKS, &error);
+  return error == 0;
+}
+
+// The first frame of track `track` (from 1).
+bool TrackPosition(const QXVCDDEVICE* device, DWORD track, DWORD& frame) {
+  MCI_STATUS_PARMS status{0, 0, MCI_STATUS_POSITION, track};
+  if (qxvcd::Command(device, MCI_STATUS, MCI_STATUS_ITEM | MCI_TRACK, &status) != 0) return false;
+  frame = status.dwReturn;
+  return true;
 }
 
 // The letter of the first CD-ROM drive the extensions serve, 0 for none.
@@ -115,7 +128,7 @@ WORD NextDiscTrack(QXVCDDEVICE* device, QXVIDEOTRACK* track, DWORD number) {
   DWORD start = 0;
   if (vcd.hardwareId == VCD_BOARD_VIEW) {
     start = scan.previousEnd + 1;
-  } else if (vcd.hardwareId == VCD_BOARD_KITE && !qxvcd::TrackPosition(device, number, start)) {
+  } else if (vcd.hardwareId == VCD_BOARD_KITE && !TrackPosition(device, number, start)) {
     std::snprintf(text, sizeof text, "Could not get start position of track %lu. (Assuming end of CD.)",
                   static_cast<unsigned long>(number));
     VcdTrace("DEVSCANNEXT", text);
@@ -124,13 +137,14 @@ WORD NextDiscTrack(QXVCDDEVICE* device, QXVIDEOTRACK* track, DWORD number) {
   }
   DWORD next = 0;
   DWORD end = scan.discLength;
-  if (number < scan.discTracks && qxvcd::TrackPosition(device, number + 1, next)) end = next > 0 ? next - 1 : 0;
+  if (number < scan.discTracks && TrackPosition(device, number + 1, next)) end = next > 0 ? next - 1 : 0;
   scan.previousEnd = end;
   track->dwStartFrame = start;
   track->dwEndFrame = end;
   TrackFile(scan.driveLetter, number, track->szFileName, sizeof track->szFileName);
   // Without a rate there is no length to tell.
-  const DWORD rate = qxvcd::FramesPerSecond(device);
+  DWORD rate = 0;
+  qxvcd::FramesPerSecond(device, rate);
   SetLength(track, rate != 0 && end > start ? (end - start) / rate : 0);
   if (KnownHardware(vcd.hardwareId)) {
     track->nVideoType = scan.discType;
@@ -182,11 +196,12 @@ WORD DEVSCANFIRST(QXDEVICE* device, void* record) {
   Clear(track);
   scan.driveLetter = FirstCdDrive();
   if (vcd.currentVideoType != VCD_VIDEOTYPE_VIDEOCD_FILE) {
-    if (!qxvcd::NumberOfTracks(vcdDevice, scan.discTracks)) {
+    if (!NumberOfTracks(vcdDevice, scan.discTracks)) {
       scan.discTracks = 0;
       VcdTrace("DEVSCANFIRST", "Could not get number of tracks.");
     }
-    if (!qxvcd::MediaLength(vcdDevice, scan.discLength)) {
+    qxvcd::TimeFormatFrames(vcdDevice);
+    if (qxvcd::MediaLength(vcdDevice, scan.discLength) != QX_OK) {
       scan.discLength = 0;
       VcdTrace("DEVSCANFIRST", "Could not get length of cd.");
     }

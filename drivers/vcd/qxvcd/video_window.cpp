@@ -41,10 +41,18 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       if (!state.closing) VcdTrace("MAINWNDPROC", "!!! Illegal window destruction !!!");
       if (hwnd == state.window) Forget();
       break;
+    case WM_SIZE:
+      if (Vcd().currentVideoType != 0 && Vcd().device != nullptr) qxvcd::MciSizeUpdate(Vcd().device, hwnd);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      BeginPaint(hwnd, &paint);
-      if (!state.paint) state.paint = true;
+      const HDC dc = BeginPaint(hwnd, &paint);
+      // A paint while the window is being moved passes over once.
+      if (state.paint) {
+        if (Vcd().device != nullptr) qxvcd::MciPaint(Vcd().device, dc, paint);
+      } else {
+        state.paint = true;
+      }
       EndPaint(hwnd, &paint);
       return 0;
     }

@@ -123,6 +123,24 @@ TEST_F(MciTest, RefusedOpensKeepNoId) {
   EXPECT_EQ(OpenFake(), 1u);
 }
 
+TEST_F(MciTest, ATypeNamedWithItsElementOpensThatElement) {
+  MCI_OPEN_PARMS open{};
+  open.lpstrDeviceType = "Fake!busy";
+  EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_DEVICE_NOT_READY);
+  open.lpstrDeviceType = "Fake!D";
+  EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)), 0u);
+  EXPECT_EQ(open.wDeviceID, 1u);
+  EXPECT_STREQ(open.lpstrDeviceType, "Fake!D");
+  EXPECT_EQ(open.lpstrElementName, nullptr);
+  open.lpstrElementName = "E";
+  EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)),
+            MCIERR_DUPLICATE_FLAGS);
+  open.lpstrDeviceType = "Other!D";
+  open.lpstrElementName = nullptr;
+  EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&open)),
+            MCIERR_INVALID_DEVICE_NAME);
+}
+
 TEST_F(MciTest, NotifiesSuccessOnlyWhenAskedAndWhenTheCommandSucceeded) {
   MCIDEVICEID id = OpenFake(MCI_OPEN_TYPE | MCI_NOTIFY);
   MCI_GENERIC_PARMS generic{Callback()};

@@ -6,6 +6,7 @@
 
 #include "platform/testing/headless_session.h"
 #include "platform/vfw/avi_format.h"
+#include "platform/vfw/tests/grey_clip.h"
 #include "platform/vfw/vfw.h"
 
 namespace {
@@ -17,25 +18,7 @@ LRESULT CALLBACK ScreenProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProc(window, message, wparam, lparam);
 }
 
-// Ten 4x4 frames at 10 a second, frame n all of grey n * 20 (bytes of a 32-bit DIB).
-std::vector<std::uint8_t> GreyClip() {
-  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  orv::vfw::AviStream stream;
-  stream.info.fccType = streamtypeVIDEO;
-  stream.info.dwScale = 1;
-  stream.info.dwRate = 10;
-  stream.format.resize(sizeof header);
-  std::memcpy(stream.format.data(), &header, sizeof header);
-  for (int f = 0; f < 10; ++f) {
-    stream.written.emplace_back(64, static_cast<std::uint8_t>(f * 20));
-    stream.flags.push_back(AVIIF_KEYFRAME);
-  }
-  orv::vfw::AviContents contents;
-  contents.width = 4;
-  contents.height = 4;
-  contents.streams.push_back(std::move(stream));
-  return orv::vfw::WriteAvi(contents);
-}
+using orv::vfw::testing::GreyClip;
 
 class AviVideoTest : public orv::testing::HeadlessSessionTest {
 protected:

@@ -94,12 +94,13 @@ protected:
     std::snprintf(head, sizeof head, "%X %X", message, static_cast<unsigned>(flags));
     return head;
   }
+  static constexpr DWORD kAnyFlags = 0xFFFFFFFF;
   // The board's commands from the last one matching `from` on, as "message flags record".
   static std::vector<std::string> LogFrom(UINT message, DWORD flags) {
     const std::vector<MpegBoardCommand> log = orv::outside::MpegBoardLog();
     std::size_t start = log.size();
     for (std::size_t i = 0; i < log.size(); ++i) {
-      if (log[i].message == message && log[i].flags == flags) start = i;
+      if (log[i].message == message && (flags == kAnyFlags || log[i].flags == flags)) start = i;
     }
     std::vector<std::string> lines;
     for (std::size_t i = start; i < log.size(); ++i) {
@@ -224,7 +225,7 @@ TEST_F(HandoverTest, OnWindows310TheDiscDeviceIsClosedAndOpenedAgain) {
   EXPECT_EQ(opens(), before + 1);
   EXPECT_NE(device_.device.wDeviceID, 0);
   const DWORD end = tracks_[2].dwEndFrame;
-  EXPECT_EQ(Plays(LogFrom(MCI_OPEN, MCI_OPEN_TYPE)),
+  EXPECT_EQ(Plays(LogFrom(MCI_OPEN, kAnyFlags)),
             (std::vector<std::string>{Range(tracks_[2].dwStartFrame, end), Range(Frame(2, 2), end)}));
   for (const MpegBoardCommand& command : orv::outside::MpegBoardLog()) {
     EXPECT_EQ(command.flags & 0x80000000, 0u) << "no lock on 3.10";
@@ -235,7 +236,7 @@ TEST_F(HandoverTest, WithoutTheSwitchLibraryTheDriverPlaysAllTheSame) {
   std::filesystem::remove(home_.OnC("ORV\\QXSWITCH.DLL"));
   OpenVcd("3.11");
   Play(0);
-  EXPECT_EQ(Plays(LogFrom(MCI_OPEN, MCI_OPEN_TYPE)).size(), 1u);
+  EXPECT_EQ(Plays(LogFrom(MCI_OPEN, kAnyFlags)).size(), 1u);
   const std::vector<std::string> lines = trace_.lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Video CD: LoadSwitchDLL: Could not load qxswitch.dll."), lines.end());
 }
