@@ -47,9 +47,6 @@ protected:
   WORD Record(const char* name) { return QxRecord(Desc(), &device_.device, name); }
 
   HINSTANCE copy_;
-  std::vector<QXVIDEOTRACK> tracks_;
-  std::vector<QXTRACK*> pointers_;
-  QXTRCKLST list_{};
 };
 
 TEST_F(RecordTest, DurationOfTenSecondsPassesTheRangeRelativeToTheTrack) {

@@ -112,11 +112,7 @@ TEST_F(ScanTest, NoTracksWithoutDiscOrDrive) {
     QXVIDEOTRACK track{};
     EXPECT_EQ(ScanFirst(&track), QX_ERROR_FAILED);
     EXPECT_EQ(ScanNext(&track), QX_ERROR_FAILED);
-    Close();
-    disable_(Desc());
-    enabled_ = false;
-    FreeLibrary(driver_);
-    driver_ = HINSTANCE();
+    Unload();
   }
 }
 

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "config/orvcfg.h"
-#include "devmgr/qxdrv.h"
-#include "devmgr/qxrecords.h"
 #include "drivers/vcd/mpegread/tests/mpeg_streams.h"
+#include "drivers/vcd/qxvcd/tests/qxvcd_fixture.h"
 #include "outside/cddrive/cd_standin.h"
 #include "outside/cddrive/disc_builder.h"
 #include "outside/mpegboard/mpeg_board.h"
-#include "platform/kernel/module.h"
-#include "platform/testing/headless_session.h"
 
 namespace vcdtest {
 
@@ -86,34 +82,18 @@ inline void InsertDisc(const orv::testing::TempHome& home, const std::string& na
   orv::outside::InstallCdDrive();
 }
 
-class VcdDiscTest : public orv::testing::HeadlessSessionTest {
+class VcdDiscTest : public qxvcd_test::QxVcdTest {
 protected:
   void SetUp() override {
-    HeadlessSessionTest::SetUp();
-    for (const char* module : {"ORVCFG.DLL", "QXLOG.DLL", "QXVCD.DRV", "QXMPGCOPY.DLL"}) home_.InstallModule(module);
-    home_.WriteFile("WINDOWS\\ORVCFG.INI", "[Misc]\r\nCfgPath=C:\\ORV\\ORVCFG.DAT\r\nORVPath=C:\\ORV\r\n");
-    config_ = LoadLibrary("ORVCFG.DLL");
-    ASSERT_GE(config_.value(), 32);
-    write_ = reinterpret_cast<CONFIGWRITEITEMPROC>(GetProcAddress(config_, "CONFIGWRITEITEM"));
+    QxVcdTest::SetUp();
+    home_.InstallModule("QXMPGCOPY.DLL");
     WriteWord("\\hardware\\devices\\common\\talk", 1);
-    std::filesystem::create_directories(home_.OnC("ORV\\DEMO\\DISCS"));
     Events() = VcdEvents{};
     stream_ = mpeg_testing::ReadStream("vcd.mpg");
     ASSERT_FALSE(stream_.empty());
   }
-  void TearDown() override {
-    if (opened_) QxClose(Desc(), &device_.device);
-    if (driver_.value() >= 32) {
-      if (enabled_) disable_(Desc());
-      FreeLibrary(driver_);
-    }
-    if (config_.value() >= 32) FreeLibrary(config_);
-    orv::outside::RemoveMpegBoard();
-    HeadlessSessionTest::TearDown();
-  }
 
   void WriteWord(const char* path, WORD value) { write_(path, CONFIG_WORD, &value, sizeof value); }
-  void WriteId(DWORD id) { write_("\\hardware\\devices\\cd_video\\id", CONFIG_DWORD, &id, sizeof id); }
 
   // ---- discs
   void Disc(const std::string& name, const std::vector<DWORD>& sectors, bool cdi = false) {
@@ -131,21 +111,12 @@ protected:
   DWORD FrameOf(DWORD block) const { return (block - starts_[1]) * 25 / 75; }
 
   // ---- the driver
-  void Load() {
-    driver_ = LoadLibrary("QXVCD.DRV");
-    ASSERT_GE(driver_.value(), 32);
-    enable_ = reinterpret_cast<QXENABLEPROC>(GetProcAddress(driver_, MAKEINTRESOURCE(QX_ORDINAL_ENABLE)));
-    disable_ = reinterpret_cast<QXDISABLEPROC>(GetProcAddress(driver_, MAKEINTRESOURCE(QX_ORDINAL_DISABLE)));
-    ASSERT_NE(enable_, nullptr);
-  }
-  QXDESC* Desc() { return reinterpret_cast<QXDESC*>(storage_.data()); }
   // Enabled for the board, its stand-in installed, and opened.
   void Open(DWORD id, QXNOTIFYPROC notify = &Notify) {
     WriteId(id);
     orv::outside::InstallMpegBoard(id);
     Load();
-    ASSERT_EQ(enable_("video", 0, Desc()), QX_OK);
-    enabled_ = true;
+    ASSERT_EQ(Enable(), QX_OK);
     ASSERT_EQ(QxOpen(Desc(), &device_.device, notify), QX_OK);
     opened_ = true;
   }
@@ -174,15 +145,6 @@ protected:
 
   std::vector<BYTE> stream_;
   std::vector<DWORD> starts_;
-  HINSTANCE config_;
-  HINSTANCE driver_;
-  CONFIGWRITEITEMPROC write_ = nullptr;
-  QXENABLEPROC enable_ = nullptr;
-  QXDISABLEPROC disable_ = nullptr;
-  std::vector<BYTE> storage_ = std::vector<BYTE>(QxDescriptorSize(16));
-  bool enabled_ = false;
-  bool opened_ = false;
-  QXVCDDEVICE device_{};
 };
 
 }  // namespace vcdtest
