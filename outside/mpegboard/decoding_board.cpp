@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "outside/mpegboard/decoder.h"
+#include "outside/mpegboard/mpeg_board.h"
+#include "platform/gdi/gdi.h"
 #include "platform/mmsystem/mmtimer.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/user/display.h"
@@ -16,7 +18,9 @@ namespace orv::outside::decoding {
 namespace {
 
 constexpr UINT kTickMilliseconds = 20;
-constexpr COLORREF kKey = 0x00FF00FF;
+// The board's key colour as a COLORREF.
+constexpr COLORREF kKey = RGB((kMpegBoardKeyColour >> 16) & 0xFF, (kMpegBoardKeyColour >> 8) & 0xFF,
+                              kMpegBoardKeyColour & 0xFF);
 // Holding further ahead than this seeks rather than decoding through.
 constexpr DWORD kDecodeThroughMilliseconds = 2000;
 

@@ -121,6 +121,51 @@ TEST_F(DecodingTest, TheRecorderHoldsTheToneAndTheVolumeMutesIt) {
   EXPECT_LT(Loudness(mix, first + 48000 * 3 / 2 + 4800, 43200), 10.0);
 }
 
+// The demo Video CD on board 1299, its picture in a panel of the screen, then over all of it:
+// pictures of the build's tests folder for the review.
+TEST_F(DecodingTest, TheDemoVideoCdPlaysInAPanelAndFullScreen) {
+  const std::filesystem::path discs = home_.OnC("ORV\\DEMO\\DISCS");
+  std::filesystem::create_directories(discs);
+  for (const char* file : {"VIDEOCD.CUE", "VIDEOCD.BIN"}) {
+    std::filesystem::copy_file(std::filesystem::path(ORV_PROGRAM_DIR) / file, discs / file);
+  }
+  InsertDisc("VIDEOCD");
+  Open(1299);
+  tracks_ = ScanAll();
+  ASSERT_FALSE(tracks_.empty());
+  pointers_.clear();
+  for (auto& track : tracks_) pointers_.push_back(&track.track);
+  list_ = QXTRCKLST{sizeof(QXTRCKLST), QX_TL_PLAYNORMAL, static_cast<WORD>(tracks_.size()), 1, pointers_.data()};
+  ASSERT_EQ(QxPlay(Desc(), &device_.device, &list_), QX_OK);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 64, 96));
+  wc.lpszClassName = "DemoShell";
+  RegisterClass(&wc);
+  shell_ = CreateWindow("DemoShell", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+  // The screen after `ms` of play with the picture placed in the rectangle, kept as `name`.
+  const auto placed = [this](WORD left, WORD right, WORD top, WORD bottom, DWORD ms, const char* name) {
+    QXVIDEORECT rect{sizeof(QXVIDEORECT), left, right, top, bottom, 1, shell_, HWND()};
+    EXPECT_EQ(QxSetVideoRect(Desc(), &device_.device, &rect), QX_OK);
+    Advance(ms);
+    PumpUntilIdle();
+    Screenshot(std::string(ORV_TEST_MODULE_DIR) + "/../" + name);
+    return Screen();
+  };
+  const orv::gfx::Surface inPanel = placed(272, 624, 16, 256, 3000, "qxvcd_demo_panel.png");
+  // The picture shows inside the panel and the shell's colour around it.
+  EXPECT_EQ(inPanel.at(100, 400), orv::gfx::Rgb(0, 64, 96));
+  const orv::gfx::Pixel keyed = orv::gfx::Rgb((orv::outside::kMpegBoardKeyColour >> 16) & 0xFF,
+                                               (orv::outside::kMpegBoardKeyColour >> 8) & 0xFF,
+                                               orv::outside::kMpegBoardKeyColour & 0xFF);
+  EXPECT_NE(inPanel.at(448, 136), keyed);
+  EXPECT_NE(inPanel.at(448, 136), orv::gfx::Rgb(0, 64, 96));
+  const orv::gfx::Surface fullScreen = placed(0, 640, 0, 480, 2000, "qxvcd_demo_full.png");
+  EXPECT_NE(fullScreen.at(100, 400), orv::gfx::Rgb(0, 64, 96));
+  EXPECT_NE(fullScreen.at(100, 400), keyed);
+  DeleteObject(wc.hbrBackground);
+}
+
 TEST_F(DecodingTest, TheScriptedBoardDecodesNothing) {
   orv::outside::SetMpegBoardDecoding(false);
   PlayClip(26);
