@@ -34,11 +34,6 @@ void DestroyNotifyWindow() {
 
 QXVIDEOTRACK* VideoTrack(QXTRACK* track) { return reinterpret_cast<QXVIDEOTRACK*>(track); }
 
-bool Playable(WORD type) {
-  return type == VEXA_ORV_VIDEOTYPE_CDI || type == VEXA_ORV_VIDEOTYPE_VIDEOCD || type == VEXA_ORV_VIDEOTYPE_AVI_FILE ||
-         type == VEXA_ORV_VIDEOTYPE_MPEG_FILE || type == VCD_VIDEOTYPE_VIDEOCD_FILE;
-}
-
 // The next or previous track of the list started, as value 1 or 0x80 of MM_MCINOTIFY asks.
 LRESULT ChangeTrack(bool forward) {
   VcdDriver& vcd = Vcd();
@@ -57,6 +52,7 @@ LRESULT ChangeTrack(bool forward) {
   }
   QXVIDEOTRACK* track = VideoTrack(vcd.list->lpTracks[next]);
   vcd.currentTrack = &track->track;
+  bool known = true;
   switch (track->nVideoType) {
     case VEXA_ORV_VIDEOTYPE_CDI:
     case VEXA_ORV_VIDEOTYPE_VIDEOCD:
@@ -85,16 +81,17 @@ LRESULT ChangeTrack(bool forward) {
       }
       qxvcd::RestoreWindowSettings();
       break;
-    default:
+    default: {
+      char text[64];
+      std::snprintf(text, sizeof text, "Unknown video file format (%d).", track->nVideoType);
+      VcdTrace("NOTIFYWNDPROC", text);
+      known = false;
       break;
+    }
   }
-  if (Playable(track->nVideoType)) {
+  if (known) {
     qxvcd::MciPlay(device, track, vcd.notifyWindow, device->bPaused != 0);
     vcd.currentVideoType = track->nVideoType;
-  } else {
-    char text[64];
-    std::snprintf(text, sizeof text, "Unknown video file format (%d).", track->nVideoType);
-    VcdTrace("NOTIFYWNDPROC", text);
   }
   if (vcd.fastSearch) qxvcd::ContinueFastSearch(device, !forward);
   if (const HWND window = qxvcd::VideoWindow()) {
