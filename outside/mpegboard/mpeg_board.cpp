@@ -8,8 +8,10 @@
 
 #include "outside/mpegboard/decoding_board.h"
 #include "outside/mpegboard/disc_layout.h"
+#include "outside/world/world.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/profile.h"
 #include "platform/mmsystem/mmtimer.h"
 #include "platform/vfw/vfw.h"
 
@@ -457,6 +459,13 @@ void ClearMpegBoardLog() {
 }
 
 void SetMpegBoardDecoding(bool decoding) { decoding::SetEnabled(decoding); }
+
+void InstallSessionMpegBoard() {
+  const UINT id = GetPrivateProfileInt("MPEG", "Board", 0, world::kHardwareFile);
+  if (id == 0) return;
+  InstallMpegBoard(id);
+  SetMpegBoardDecoding(true);
+}
 
 MpegBoardSound MpegBoardAudio() {
   Board& board = TheBoard();

@@ -43,5 +43,8 @@ inline constexpr DWORD kMpegBoardKeyColour = 0x00FF0080;
 // Whether the board decodes what it plays (see decoding_board.h); the scripted board only
 // answers commands.
 ORV_API void SetMpegBoardDecoding(bool decoding);
+// The board HARDWARE.INI [MPEG] describes, for a user's session: installed and decoding (nothing
+// without the section or with Board=0).
+ORV_API void InstallSessionMpegBoard();
 
 }  // namespace orv::outside

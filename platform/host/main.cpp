@@ -8,6 +8,7 @@
 #include "outside/aci/aci_chip.h"
 #include "outside/cddrive/cd_standin.h"
 #include "outside/graphics/board.h"
+#include "outside/mpegboard/mpeg_board.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
@@ -62,6 +63,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallTvBoard();
   orv::teletext::InstallTeletextDecoder();
   orv::outside::InstallCdDrive();
+  orv::outside::InstallSessionMpegBoard();
   orv::outside::InstallGraphicsBoard();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
   HINSTANCE started = WinExec(command.c_str(), SW_SHOWNORMAL);
@@ -86,6 +88,7 @@ int Run(const orv::host::Options& options) {
   }
   // The session ends from a task of its own, so that every window hears of it and may answer.
   scheduler.Join("ORVANTA");
+  orv::outside::SetMpegBoardDecoding(false);
   orv::Session::End();
   return result;
 }
