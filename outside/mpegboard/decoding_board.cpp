@@ -38,8 +38,10 @@ struct State {
   DWORD endMs = 0;     // 0 for none
   DWORD shownMs = 0;
   float gain = 1.0F;
+  BYTE brightness = 128, saturation = 16, contrast = 16;
   UINT ticker = 0;
   mm::LineId line = -1;
+  std::shared_ptr<const gfx::Surface> decoded;  // the decoder's picture behind `shown`
   std::shared_ptr<const gfx::Surface> shown;
 };
 
@@ -53,11 +55,32 @@ DWORD MediaMs(const State& state, DWORD frame, DWORD fps) {
   return fps != 0 ? static_cast<DWORD>(std::uint64_t{relative} * 1000 / fps) : 0;
 }
 
+int Clamp(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
+
+// The picture with the board's brightness, contrast and saturation applied.
+std::shared_ptr<const gfx::Surface> Adjusted(const State& state, std::shared_ptr<const gfx::Surface> picture) {
+  if (state.brightness == 128 && state.contrast == 16 && state.saturation == 16) return picture;
+  auto adjusted = std::make_shared<gfx::Surface>(*picture);
+  const int offset = state.brightness - 128;
+  for (gfx::Pixel& pixel : adjusted->pixels()) {
+    int rgb[3] = {gfx::Red(pixel), gfx::Green(pixel), gfx::Blue(pixel)};
+    const int grey = (rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11) / 100;
+    for (int& c : rgb) {
+      c = grey + (c - grey) * state.saturation / 16;
+      c = (c - 128) * state.contrast / 16 + 128 + offset;
+    }
+    pixel = gfx::Rgb(Clamp(rgb[0]), Clamp(rgb[1]), Clamp(rgb[2]));
+  }
+  return adjusted;
+}
+
 void ShowLocked(State& state, DWORD ms) {
   if (!state.decoder || state.frozen) return;
-  auto picture = state.decoder->PictureAt(ms);
+  auto decoded = state.decoder->PictureAt(ms);
   state.shownMs = ms;
-  if (!picture || picture == state.shown) return;
+  if (!decoded || decoded == state.decoded) return;
+  state.decoded = decoded;
+  auto picture = Adjusted(state, decoded);
   state.shown = picture;
   if (!state.window) return;
   if (state.overlay) {
@@ -97,6 +120,7 @@ void UnloadLocked(State& state) {
   state.running = false;
   state.frozen = false;
   state.shownMs = 0;
+  state.decoded.reset();
   state.shown.reset();
   if (state.overlay) user::ClearOverlay();
   state.overlay = false;
@@ -185,7 +209,7 @@ void Hold(DWORD frame, DWORD fps) {
   const DWORD ms = MediaMs(state, frame, fps);
   if (ms < state.shownMs || ms > state.shownMs + kDecodeThroughMilliseconds || !state.shown) {
     state.decoder->Seek(ms);
-    state.shown.reset();
+    state.decoded.reset();
   }
   ShowLocked(state, ms);
 }
@@ -194,6 +218,19 @@ void Freeze(bool frozen) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
   state.frozen = frozen;
+}
+
+void SetPictureValues(BYTE brightness, BYTE saturation, BYTE contrast) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.brightness = brightness;
+  state.saturation = saturation;
+  state.contrast = contrast;
+  // The picture shown takes the values at once.
+  if (state.decoded) {
+    state.shown = Adjusted(state, state.decoded);
+    if (state.overlay) user::SetOverlayFrame(state.shown);
+  }
 }
 
 void SetGain(float gain) {

@@ -28,6 +28,10 @@ void Freeze(bool frozen);
 // The gain of the sound: 0 for muted.
 void SetGain(float gain);
 
+// The picture values the vendor's library sets on board 0xA004: brightness 0 to 255 (128 leaves
+// the picture as it is), saturation and contrast 0 to 31 (16 leaves it). The hue stays.
+ORV_API void SetPictureValues(BYTE brightness, BYTE saturation, BYTE contrast);
+
 // The picture the overlay shows now (null for none), and what waits decoded (for tests).
 ORV_API std::shared_ptr<const gfx::Surface> ShownPicture();
 ORV_API std::size_t QueuedMedia();

@@ -166,6 +166,27 @@ TEST_F(DecodingTest, TheDemoVideoCdPlaysInAPanelAndFullScreen) {
   DeleteObject(wc.hbrBackground);
 }
 
+// Board 0xA004's picture values, set through the vendor's library, act on the picture shown.
+TEST_F(DecodingTest, TheVendorBoardsBrightnessAndSaturationActOnThePicture) {
+  home_.InstallModule("AVWIN.DLL");
+  PlayClip(0xA004);
+  Advance(500);
+  ASSERT_EQ(ShownColour(), Colour::Red);
+  const auto centre = [] {
+    const auto picture = orv::outside::decoding::ShownPicture();
+    return picture->at(picture->width() / 2, picture->height() / 2);
+  };
+  ASSERT_EQ(Escape(16, 0x4000), QX_OK);  // brightness 64 of 255
+  EXPECT_NEAR(orv::gfx::Red(centre()), 255 - 64, 24);
+  ASSERT_EQ(Escape(16, 0x8000), QX_OK);
+  ASSERT_EQ(Escape(14, 0), QX_OK);  // no saturation: grey
+  const orv::gfx::Pixel grey = centre();
+  EXPECT_NEAR(orv::gfx::Red(grey), orv::gfx::Green(grey), 4);
+  EXPECT_NEAR(orv::gfx::Green(grey), orv::gfx::Blue(grey), 4);
+  ASSERT_EQ(Escape(14, 0x8000), QX_OK);  // 16 of 31: as decoded
+  EXPECT_EQ(ShownColour(), Colour::Red);
+}
+
 TEST_F(DecodingTest, TheScriptedBoardDecodesNothing) {
   orv::outside::SetMpegBoardDecoding(false);
   PlayClip(26);
