@@ -61,8 +61,10 @@ bool Exists(const char* pattern, unsigned attributes) {
 // The file name in the record's character set, and its name without directory and extension;
 // the extension's start, null when there is none.
 const char* StoreFileName(QXVIDEOTRACK* track, const char* oem) {
-  OemToAnsiBuff(oem, track->szFileName, sizeof track->szFileName - 1);
-  track->szFileName[sizeof track->szFileName - 1] = '\0';
+  // The name as far as the record holds it (the conversion takes a count, not the end).
+  const std::size_t length = strnlen(oem, sizeof track->szFileName - 1);
+  OemToAnsiBuff(oem, track->szFileName, static_cast<WORD>(length));
+  track->szFileName[length] = '\0';
   const char* name = track->szFileName;
   if (const char* slash = std::strrchr(name, '\\')) {
     name = slash + 1;
@@ -70,8 +72,8 @@ const char* StoreFileName(QXVIDEOTRACK* track, const char* oem) {
     name = colon + 1;
   }
   const char* dot = std::strrchr(name, '.');
-  const std::size_t length = dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name);
-  const std::size_t take = length < sizeof track->szTrackName - 1 ? length : sizeof track->szTrackName - 1;
+  const std::size_t stem = dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+  const std::size_t take = stem < sizeof track->szTrackName - 1 ? stem : sizeof track->szTrackName - 1;
   std::memcpy(track->szTrackName, name, take);
   track->szTrackName[take] = '\0';
   return dot;

@@ -39,9 +39,9 @@ TEST_F(ScanTest, VideoCdThroughTheDiscDeviceGivesTheDiscTracks) {
     EXPECT_EQ(std::string(track.szTrackName), "Track " + std::to_string(i + 1));
     EXPECT_EQ(std::string(track.szFileName), "E:\\MPEGAV\\AVSEQ0" + std::to_string(i + 1) + ".DAT");
     EXPECT_EQ(track.nVideoType, VEXA_ORV_VIDEOTYPE_VIDEOCD);
-    EXPECT_EQ(track.dwStartFrame, 0u);  // board 26 does not tell where tracks start
+    EXPECT_EQ(DWORD{track.dwStartFrame}, 0u);  // board 26 does not tell where tracks start
     const DWORD end = i + 1 < tracks.size() ? FrameOf(starts_[i + 2]) - 1 : FrameOf(starts_.back()) + kSectors[i] / 3;
-    EXPECT_EQ(track.dwEndFrame, end);
+    EXPECT_EQ(DWORD{track.dwEndFrame}, end);
     const DWORD seconds = end / 25;
     EXPECT_EQ(track.track.bMinutes * 60 + track.track.bSeconds, seconds);
   }
@@ -53,9 +53,9 @@ TEST_F(ScanTest, StartFramesPerBoard) {
   OpenWithDisc(1299, kSectors);
   const std::vector<QXVIDEOTRACK> view = ScanAll();
   ASSERT_EQ(view.size(), 4u);
-  EXPECT_EQ(view[0].dwStartFrame, 1u);
-  for (std::size_t i = 1; i < view.size(); ++i) EXPECT_EQ(view[i].dwStartFrame, view[i - 1].dwEndFrame + 1);
-  EXPECT_EQ(view[3].dwEndFrame, FrameOf(starts_.back()) + kSectors[3] / 3);
+  EXPECT_EQ(DWORD{view[0].dwStartFrame}, 1u);
+  for (std::size_t i = 1; i < view.size(); ++i) EXPECT_EQ(DWORD{view[i].dwStartFrame}, view[i - 1].dwEndFrame + 1);
+  EXPECT_EQ(DWORD{view[3].dwEndFrame}, FrameOf(starts_.back()) + kSectors[3] / 3);
   Close();
 }
 
@@ -64,7 +64,7 @@ TEST_F(ScanTest, VendorBoardStartsEachTrackAtItsPosition) {
   OpenWithDisc(0xA004, kSectors);
   const std::vector<QXVIDEOTRACK> tracks = ScanAll();
   ASSERT_EQ(tracks.size(), 4u);
-  for (std::size_t i = 0; i < tracks.size(); ++i) EXPECT_EQ(tracks[i].dwStartFrame, FrameOf(starts_[i + 1]));
+  for (std::size_t i = 0; i < tracks.size(); ++i) EXPECT_EQ(DWORD{tracks[i].dwStartFrame}, FrameOf(starts_[i + 1]));
 }
 
 TEST_F(ScanTest, BoardWithoutDiscDeviceReadsTheDiscsFiles) {
@@ -77,8 +77,8 @@ TEST_F(ScanTest, BoardWithoutDiscDeviceReadsTheDiscsFiles) {
     EXPECT_EQ(std::string(track.szTrackName), "AVSEQ0" + std::to_string(i + 1));
     EXPECT_EQ(track.track.bTrack, i + 1);
     EXPECT_EQ(track.nVideoType, 5);
-    EXPECT_EQ(track.dwStartFrame, 0u);
-    EXPECT_EQ(track.dwEndFrame, FileFrames(kSectors[i]));
+    EXPECT_EQ(DWORD{track.dwStartFrame}, 0u);
+    EXPECT_EQ(DWORD{track.dwEndFrame}, FileFrames(kSectors[i]));
     EXPECT_EQ(track.track.bSeconds, FileFrames(kSectors[i]) / 30);
   }
   EXPECT_TRUE(Traced("Video CD: DEVSCANNEXT: no \\MPEGAV\\AVSEQ .dat found"));
@@ -146,7 +146,7 @@ TEST_F(ScanTest, MakeTrack) {
     EXPECT_STREQ(track.szTrackName, c.name);
     EXPECT_EQ(track.nVideoType, c.type);
     EXPECT_EQ(track.track.bTrack, 0);
-    EXPECT_EQ(track.dwEndFrame, 0u);
+    EXPECT_EQ(DWORD{track.dwEndFrame}, 0u);
     EXPECT_EQ(track.track.nExtraSize, 396);
   }
   QXVIDEOTRACK track{};
