@@ -1,5 +1,6 @@
 // AVWIN.DLL: the MPEG board vendor's picture library. It keeps brightness, saturation, contrast
 // and hue as the board's picture applies them, each 0 to 255.
+#include "outside/mpegboard/decoding_board.h"
 #include "platform/kernel/module_definition.h"
 #include "platform/kernel/wintypes.h"
 
@@ -15,8 +16,11 @@ Picture& ThePicture() {
   return picture;
 }
 
+// The board takes each value into its picture.
 WORD Set(int index, WORD value) {
-  ThePicture().values[index] = static_cast<BYTE>(value);
+  BYTE* values = ThePicture().values;
+  values[index] = static_cast<BYTE>(value);
+  orv::outside::decoding::SetPictureValues(values[0], values[1], values[2]);
   return 0;
 }
 

@@ -40,4 +40,11 @@ ORV_API void FailMpegBoardPosition(DWORD time_format, MCIERROR error);
 // The board's key colour (0x00RRGGBB) that the overlay shows the picture through.
 inline constexpr DWORD kMpegBoardKeyColour = 0x00FF0080;
 
+// Whether the board decodes what it plays (see decoding_board.h); the scripted board only
+// answers commands.
+ORV_API void SetMpegBoardDecoding(bool decoding);
+// The board HARDWARE.INI [MPEG] describes, for a user's session: installed and decoding (nothing
+// without the section or with Board=0).
+ORV_API void InstallSessionMpegBoard();
+
 }  // namespace orv::outside

@@ -214,8 +214,12 @@ constexpr DeviceItem kDeviceItems[] = {
   // The audio CD's fast search: a second's snippet every 5 seconds of the disc.
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekplay", 10, true},
   {"cd_audio", "\\hardware\\devices\\cd_audio\\seekskip", 50, true},
-  // The MPEG decoder board of its own, without the vendor's picture library.
-  {"cd_video", "\\hardware\\devices\\cd_video\\id", 0xA005},
+  // The MPEG decoder on the TV board (the switch library hands the board between the two); a
+  // recording takes five seconds and leaves a megabyte free.
+  {"cd_video", "\\hardware\\devices\\cd_video\\id", 1299},
+  {"cd_video", "\\hardware\\devices\\common\\switch", 1, true},
+  {"cd_video", "\\hardware\\devices\\cd_video\\recording\\duration", 50, true},
+  {"cd_video", "\\hardware\\recording\\minfree", 0x100000},
   // The file enumerator's types of the extensions it lists.
   {"enumfile", "\\hardware\\devices\\enumfile\\wav", 0, false, nullptr, "wave"},
   {"enumfile", "\\hardware\\devices\\enumfile\\avi", 0, false, nullptr, "cd_video"},

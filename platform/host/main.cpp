@@ -8,6 +8,7 @@
 #include "outside/aci/aci_chip.h"
 #include "outside/cddrive/cd_standin.h"
 #include "outside/graphics/board.h"
+#include "outside/mpegboard/mpeg_board.h"
 #include "outside/remote/remote_standin.h"
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
@@ -63,6 +64,7 @@ int Run(const orv::host::Options& options) {
   orv::outside::InstallTvBoard();
   orv::teletext::InstallTeletextDecoder();
   orv::outside::InstallCdDrive();
+  orv::outside::InstallSessionMpegBoard();
   orv::outside::InstallGraphicsBoard();
   orv::dos::InstallConfigurationManager();
   std::string command = options.program + (options.arguments.empty() ? "" : " " + options.arguments);
@@ -88,6 +90,7 @@ int Run(const orv::host::Options& options) {
   }
   // The session ends from a task of its own, so that every window hears of it and may answer.
   scheduler.Join("ORVANTA");
+  orv::outside::SetMpegBoardDecoding(false);
   orv::Session::End();
   return result;
 }

@@ -169,6 +169,8 @@ WORD DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   VcdDriver& vcd = Vcd();
   QXVCDDEVICE* record = Record(device);
   if (vcd.device != nullptr) return QX_OK;
+  if (vcd.hardwareId == VCD_BOARD_VIEW) qxvcd::LoadSwitch();
+  qxvcd::Register();
   device->nSize = 8;
   device->nExtraSize = 16;
   device->lpDesc = desc;
@@ -181,6 +183,7 @@ WORD DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   const WORD result = qxvcd::MciOpen(record, 0, nullptr);
   if (result != QX_OK) {
     qxvcd::DestroyVideoWindow();
+    qxvcd::UnloadSwitch();
     return result;
   }
   vcd.device = record;
@@ -192,6 +195,7 @@ WORD DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
 }
 
 WORD DEVCLOSE(QXDEVICE* device) {
+  qxvcd::Register();
   qxvcd::DestroyVideoWindow();
   if (device == nullptr) return QX_ERROR_ILLEGALPARAM;
   VcdDriver& vcd = Vcd();
@@ -209,10 +213,12 @@ WORD DEVCLOSE(QXDEVICE* device) {
   qxvcd::StopIncrementor();
   DestroyNotifyWindow();
   vcd.device = nullptr;
+  qxvcd::UnloadSwitch();
   return QX_OK;
 }
 
 WORD DEVPLAY(QXDEVICE* device, QXTRCKLST* list) {
+  qxvcd::Register();
   if (device == nullptr || list == nullptr) return QX_ERROR_ILLEGALPARAM;
   if (list->lpTracks == nullptr || list->nTracks == 0) {
     VcdTrace("DEVPLAY", "There are no tracks in the track list.");
@@ -239,6 +245,7 @@ WORD DEVPLAY(QXDEVICE* device, QXTRCKLST* list) {
 }
 
 WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
+  qxvcd::Register();
   if (device == nullptr || device->bOpened == 0) return QX_ERROR_ILLEGALPARAM;
   VcdDriver& vcd = Vcd();
   QXVCDDEVICE* record = Record(device);
@@ -315,21 +322,17 @@ WORD DEVESCAPE(QXDEVICE* device, WORD code, void* in, void* out) {
 }
 
 WORD DEVSETVIDEORECT(QXDEVICE* device, QXVIDEORECT* rect) {
+  qxvcd::Register();
   if (device == nullptr || device->bOpened == 0 || rect == nullptr) return QX_ERROR_ILLEGALPARAM;
   qxvcd::PlaceVideoWindow(*rect);
   return QX_OK;
 }
 
 WORD DEVQUERYVIDEOPARMS(QXDEVICE* device, QXVIDEOPARMS* parms) {
+  qxvcd::Register();
   if (device == nullptr || device->bOpened == 0 || parms == nullptr) return QX_ERROR_FAILED;
   parms->nSize = sizeof(QXVIDEOPARMS);
   parms->wFlags = 1;
   parms->wValue = Vcd().currentVideoType == VEXA_ORV_VIDEOTYPE_AVI_FILE ? 0 : 1;
   return QX_OK;
 }
-
-// Scanning discs, track records of files and recording come with the track scan.
-WORD DEVSCANFIRST(QXDEVICE*, void*) { return QX_ERROR_NOTSUPPORTED; }
-WORD DEVSCANNEXT(QXDEVICE*, void*) { return QX_ERROR_NOTSUPPORTED; }
-WORD DEVRECORD(QXDEVICE*, const char*) { return QX_ERROR_NOTSUPPORTED; }
-WORD DEVMAKETRACK(QXDEVICE*, const char*, QXTRACK*) { return QX_ERROR_NOTSUPPORTED; }

@@ -4,6 +4,7 @@
 
 #include "devmgr/qxdrv.h"
 #include "devmgr/qxrecords.h"
+#include "drivers/tv/qxswitch/qxswitch.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
 
@@ -30,6 +31,25 @@ struct AvwinEntries {
   AVSETPROC setSaturation = nullptr;
   AVSETPROC setHue = nullptr;
   AVGETPROC getColor = nullptr;
+};
+
+// What the disc scan keeps between its calls.
+struct VcdScan {
+  char driveLetter = 0;  // 0 without a CD-ROM drive
+  DWORD discTracks = 0;
+  DWORD discLength = 0;  // frames
+  WORD discType = 0;     // VEXA_ORV_VIDEOTYPE_VIDEOCD or _CDI
+  DWORD runningTrack = 0;
+  DWORD previousEnd = 0;
+  bool started = false;  // a scan first found a track
+};
+
+// The switch library's entries while it is loaded (the board shared with the TV driver).
+struct VcdSwitch {
+  HINSTANCE library;
+  SWITCHOPENPROC open = nullptr;
+  SWITCHCLOSEPROC close = nullptr;
+  SWITCHTOPROC switchTo = nullptr;
 };
 
 // What the library keeps: one device per loaded library.
@@ -59,6 +79,9 @@ struct VcdDriver {
   bool fastSearch = false;
   DWORD fastFrame = 0;
   int fastStep = 0;
+
+  VcdScan scan;
+  VcdSwitch board;
 };
 VcdDriver& Vcd();
 
@@ -72,6 +95,12 @@ inline constexpr WORD VCD_VIDEOTYPE_VIDEOCD_FILE = 5;
 namespace qxvcd {
 int NextTrack(VcdDriver& vcd, int requested);
 int PreviousTrack(VcdDriver& vcd, int requested);
+
+// The board shared with the TV driver through the switch library (board 1299): loaded at open,
+// asked for the board before every operation, released at close.
+void LoadSwitch();
+void UnloadSwitch();
+void Register();
 }  // namespace qxvcd
 
 extern "C" {
@@ -89,6 +118,8 @@ void CALLBACK INCREMENTORHANDLINGPROC(HWND hwnd, UINT message, UINT id, DWORD ti
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CALLBACK TIMERHANDLINGPROC(HWND hwnd, UINT message, UINT id, DWORD time);
 LRESULT CALLBACK NOTIFYWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+WORD DEVSAVESTATUS(void* block, WORD mode);
+WORD DEVRESTORESTATUS(void* block);
 WORD QXENABLE(const char* name, WORD unit, QXDESC* desc);
 WORD QXDISABLE(QXDESC* desc);
 WORD QXQUERY(char* name, WORD unit);
