@@ -31,17 +31,14 @@ struct Home {
   bool cardSoftware = true;              // C:\WINDOWS\MWAVE.INI
   bool windows95 = true;                 // the Configuration Manager
   std::optional<DWORD> nodePort{0x310};  // the card's node in the registry with its IOBase
+  bool registryScan = true;              // ORVREGSCAN installed
   std::string world = kWorld;
 };
 
 class TlvRadioTest : public RadioTest {
 protected:
-  void SetUp() override {
-    RadioTest::SetUp();
-    home_.InstallModule("ORVREGSCAN.EXE");
-  }
-
   void StartBoard(const Home& home = {}) {
+    if (home.registryScan) home_.InstallModule("ORVREGSCAN.EXE");
     home_.WriteFile("WINDOWS\\WIN.INI", std::string("[orvanta]\r\nVersion=") + (home.windows95 ? "3.95" : "3.10") + "\r\n");
     if (home.cardSoftware) home_.WriteFile("WINDOWS\\MWAVE.INI", "[Mwave]\r\nInstalled=1\r\n");
     std::string registry = "REGEDIT4\r\n\r\n";
@@ -202,6 +199,10 @@ TEST_F(TlvRadioTest, FindingTheBoardsPortAndItsTunerAsATable) {
     std::vector<std::string> traced;
   };
   const std::vector<Case> cases = {
+      // First, while TUNER.INI is not there: the default names the card's node.
+      {"no registry scan",
+       [](Home& home) { home.registryScan = false, home.tunerPort = "0x318", home.nodePort = 0x318; }, true,
+       {"Telvar: FindZeruzoPort: Zeruzo port is 318"}},
       {"the Configuration Manager's port", [](Home& home) { home.tunerPort = "0x318", home.nodePort = 0x318; }, true,
        {"Telvar: FindZeruzoPort: Attempt to read config from ConfigMngr", "Telvar: FindZeruzoPort: Zeruzo port is 318"}},
       {"its port without the decoder, then 0x310", [](Home& home) { home.nodePort = 0x318; }, true,
