@@ -20,18 +20,36 @@ namespace {
 
 constexpr WORD kPort = 0x310;
 
-// The decoder at 0x20, sending the fuzzer's bytes.
+// The decoder at 0x20, sending the fuzzer's bytes as its triples. Like the board's decoder it
+// releases the data line once its end mark (or its 64th triple) is out: the handler
+// acknowledges the end mark's bytes too and only then sends its not-acknowledge and stop.
 class Stream : public orv::outside::i2c::Device {
 public:
   bool Answers(BYTE address) const override { return (address & 0xFE) == 0x20; }
+  void Begin(BYTE) override {
+    sent_ = 0;
+    done_ = false;
+  }
   bool Write(BYTE) override { return true; }
   BYTE Read() override {
-    if (left == 0) return 0x08;  // the end mark's status, once the input ran out
-    --left;
-    return *next++;
+    if (done_) return 0xFF;
+    const BYTE byte = left == 0 ? BYTE{0x08} : *next;  // an end mark once the input ran out
+    if (left != 0) --left, ++next;
+    const std::size_t triple = sent_ / 3;
+    if (sent_ % 3 == 0) status_ = byte;
+    if (sent_ % 3 == 2 && ((triple >= 2 && (status_ & 0x08) != 0) || triple + 1 == qxradio::TLVRadio::kTriples)) {
+      done_ = true;
+    }
+    ++sent_;
+    return byte;
   }
   const std::uint8_t* next = nullptr;
   std::size_t left = 0;
+
+private:
+  std::size_t sent_ = 0;
+  BYTE status_ = 0;
+  bool done_ = false;
 };
 
 std::shared_ptr<Stream> g_stream;
