@@ -24,6 +24,7 @@ struct Card {
   DWORD nextConnection = 1;
   int opened = 0;
   std::vector<std::string> calls;
+  mm::LineFill radio;  // the tuner board's sound
 };
 
 std::mutex g_mutex;
@@ -46,8 +47,13 @@ Card& TheCard() {
 
 DWORD ConnectPort(DWORD meio, DWORD* connection, DWORD port, DWORD target, DWORD mode);
 
-// What the card's TV and radio inputs carry: a steady tone each, TV 440 Hz, radio 660 Hz.
+// What the card's TV and radio inputs carry: the tuner board's sound on the radio input, else a
+// steady tone each, TV 440 Hz, radio 660 Hz.
 mm::LineFill InputSound(DWORD port) {
+  if (port == DSP_PORT_RADIO) {
+    std::lock_guard lock(g_mutex);
+    if (TheCard().radio) return TheCard().radio;
+  }
   double hertz = port == DSP_PORT_TV ? 440.0 : 660.0;
   auto phase = std::make_shared<double>(0.0);
   return [hertz, phase](float* stereo, std::size_t frames, DWORD rate) {
@@ -184,6 +190,11 @@ void SetJoined(DWORD port, bool joined) {
     TheCard().joined[port] = joined;
   }
   FeedMix(port, joined);
+}
+
+void SetRadioInput(mm::LineFill fill) {
+  std::lock_guard lock(g_mutex);
+  TheCard().radio = std::move(fill);
 }
 
 std::vector<std::string> Calls() {

@@ -1,13 +1,15 @@
 // The simulated DSP card behind its interface libraries: the manager's version
 // (HARDWARE.INI [DspCard] ManagerVersion=, default 2.85), one DSP, which ports are joined to the
 // mix, and a log of every call. A joined input feeds its sound into the mix as a line of the
-// sound engine: a tone of 440 Hz from the TV input, of 660 Hz from the radio input.
+// sound engine: a tone of 440 Hz from the TV input; the radio input carries the card's tuner
+// board when one is installed, else a tone of 660 Hz.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "outside/dsp/dsp_api.h"
+#include "platform/mmsystem/sound_engine.h"
 
 namespace orv::outside::dsp {
 
@@ -25,5 +27,8 @@ ORV_API void Log(const std::string& line);
 ORV_API bool Joined(DWORD port);
 ORV_API void SetJoined(DWORD port, bool joined);
 ORV_API std::vector<std::string> Calls();
+
+// What the radio input carries from now on, for the running session (the tuner board).
+ORV_API void SetRadioInput(mm::LineFill fill);
 
 }  // namespace orv::outside::dsp

@@ -13,6 +13,7 @@
 #include "outside/phoneline/phone_line.h"
 #include "outside/overlay/overlay_board.h"
 #include "outside/teletext/decoder_chip.h"
+#include "outside/tunerboard/tuner_board.h"
 #include "platform/configmg/configmg.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/options.h"
@@ -59,6 +60,7 @@ int Run(const orv::host::Options& options) {
   orv::user::StartDisplay(options.width, options.height, std::move(presenter));
   // The simulated hardware the installation describes.
   orv::outside::InstallSoundCard();
+  orv::outside::InstallTunerBoard();
   orv::outside::InstallRemoteDevice();
   orv::outside::InstallPhoneLine();
   orv::outside::InstallTvBoard();

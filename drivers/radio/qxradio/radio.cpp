@@ -8,6 +8,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/ports/ports.h"
+#include "drivers/radio/qxradio/tlv_radio.h"
 
 namespace qxradio {
 
@@ -31,6 +32,7 @@ constexpr DWORD kSettleMs = 40;
 
 Radio* Radio::Open(DWORD hardwareId) {
   if (hardwareId == kHardwareSoundCard) return new Radio();
+  if (hardwareId == kHardwareDspCard) return new TLVRadio();
   return nullptr;
 }
 
@@ -191,13 +193,17 @@ WORD Radio::SetScanFreq(WORD frequency) {
   return answer;
 }
 
-WORD Radio::StartScan(WORD scanDirection, WORD frequency) {
-  Trace(kTag, "StartScan", "%u", frequency);
+void Radio::BeginScan(WORD scanDirection, WORD frequency) {
   direction = scanDirection;
   scanStartFrequency = frequency;
   stationName[0] = '\0';
   ResetRds();
   notTuned = 1;
+}
+
+WORD Radio::StartScan(WORD scanDirection, WORD frequency) {
+  Trace(kTag, "StartScan", "%u", frequency);
+  BeginScan(scanDirection, frequency);
   const auto answer = static_cast<WORD>(TunerMessage(kTune, frequency / frequencyUnit));
   scanning = 1;
   scanning2 = 1;

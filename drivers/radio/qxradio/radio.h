@@ -93,6 +93,8 @@ protected:
   BOOL WaitAciTick();
   int FindAuxDevice();
   void Tune(WORD frequency);
+  // What every search start does first: the direction, the start, no name, no RDS, not tuned.
+  void BeginScan(WORD direction, WORD frequency);
 };
 
 // The driver's traces: "TAG: FUNCTION: TEXT\n", only while the driver talks.

@@ -2,6 +2,8 @@
 // device's active client, noise off station, and silence once it is closed.
 #include "drivers/radio/qxradio/tests/radio_fixture.h"
 #include "devmgr/device/mixer_devices.h"
+#include "outside/dsp/dsp_card.h"
+#include "outside/mixers/mixers.h"
 #include "platform/mmsystem/tests/wave_fixture.h"
 
 namespace qxradio_test {
@@ -95,6 +97,42 @@ TEST_F(HeardTest, AnotherActiveClientSilencesTheRadio) {
   EXPECT_GT(Loudest(mix, 400, 2000), 1000);
   EXPECT_EQ(Loudest(mix, 2400, 3400), 0);
   EXPECT_GT(Loudest(mix, 3800, 5000), 1000);
+}
+
+TEST_F(HeardTest, TheDspCardsTunerIsHeardThroughTheDspsRadioInput) {
+  home_.InstallModule("MEIOWAPI.DLL");
+  home_.InstallModule("MWAVE.DLL");
+  home_.WriteFile("WINDOWS\\MWAVE.INI", "[Mwave]\r\nInstalled=1\r\n");
+  WriteDword("\\hardware\\devices\\sound\\id", 0x9001);
+  orv::mm::SoundEngine::Shutdown();
+  orv::mm::SetAudioSettings({orv::mm::AudioOutput::File, 8000});
+  CardSetup setup;
+  setup.port.clear();
+  setup.id = 0x9010;
+  setup.dspCard = "TunerPort=0x310\r\nTuner=1\r\n";
+  setup.beforeManager = [] {
+    orv::mm::ClearMixers();
+    orv::outside::InstallMixers({"Mwave Mixer Audio Driver"});
+  };
+  Start(setup);
+  orv::mm::SoundEngine::Get();
+  Open();
+  CDevSound* sound = manager()->GETSOUNDDEV();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->ActivateDevice(radio_), QX_OK);
+  EXPECT_TRUE(orv::outside::dsp::Joined(DSP_PORT_RADIO));
+  ASSERT_EQ(Tune(8830), QX_OK);  // 523 Hz
+  Advance(400);
+  ASSERT_EQ(Tune(9810), QX_OK);  // 392 Hz
+  Advance(400);
+  DeleteManager();
+  orv::mm::SoundEngine::Shutdown();
+  const std::vector<std::int16_t> mix = orv::mm::testing::ReadRecorded(orv::mm::RecorderWavePath());
+  // 8000 frames a second; each station for 0.2 s well inside its turn.
+  ASSERT_GE(mix.size(), 6000u * 2);
+  EXPECT_NEAR(Crossings(mix, 1200, 2800), 209, 5);  // 523 Hz
+  EXPECT_GT(Loudest(mix, 1200, 2800), 1000);
+  EXPECT_NEAR(Crossings(mix, 4400, 6000), 157, 5);  // 392 Hz
 }
 
 }  // namespace

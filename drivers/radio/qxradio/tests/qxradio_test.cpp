@@ -43,7 +43,7 @@ TEST_F(QxRadioTest, EnableAsATable) {
   const std::vector<Case> cases = {
       {"the sound card", [](CardSetup&) {}, {}, QX_OK},
       {"an unknown id", [](CardSetup& setup) { setup.id = 0x8006; }, {}, QX_ERROR_FAILED},
-      {"the DSP card, whose handler comes later", [](CardSetup& setup) { setup.id = 0x9010; }, {}, QX_ERROR_FAILED},
+      {"the DSP card without its software", [](CardSetup& setup) { setup.id = 0x9010; }, {}, QX_ERROR_FAILED},
       {"no controller port", [](CardSetup& setup) { setup.port.clear(); }, {}, QX_ERROR_FAILED},
       {"a controller that does not tell its version",
        [](CardSetup& setup) { setup.port.clear(); },

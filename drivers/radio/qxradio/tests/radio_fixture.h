@@ -20,6 +20,7 @@
 #include "devmgr/testkit/devmgr_fixture.h"
 #include "outside/aci/aci_chip.h"
 #include "outside/aci/fm_tuner.h"
+#include "outside/tunerboard/tuner_board.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sound_engine.h"
 #include "platform/ports/ports.h"
@@ -49,6 +50,8 @@ struct CardSetup {
   DWORD id = 0x8005;
   std::optional<BYTE> countryCode;
   std::string world = WorldTemplate();
+  // HARDWARE.INI [DspCard]'s lines: the DSP card's tuner board when not empty.
+  std::string dspCard;
   std::function<void()> beforeManager{};
 };
 
@@ -71,9 +74,11 @@ protected:
     std::string hardware = "[SoundCard]\r\n";
     if (!setup.port.empty()) hardware += "Port=" + setup.port + "\r\n";
     hardware += std::string("Revision=") + setup.revision + "\r\nVersion=" + std::to_string(setup.version) + "\r\n";
+    if (!setup.dspCard.empty()) hardware += "[DspCard]\r\n" + setup.dspCard;
     home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", hardware);
     home_.WriteFile("ORV\\DEMO\\WORLD.INI", setup.world);
     orv::outside::InstallSoundCard();
+    orv::outside::InstallTunerBoard();
     if (setup.beforeManager) setup.beforeManager();
     WriteWord("\\hardware\\devices\\common\\talk", setup.talk ? 1 : 0);
     WriteDword("\\hardware\\devices\\radio\\id", setup.id);
