@@ -340,6 +340,12 @@ void AddDiscs() {
   CopyIfMissing(std::string(kOrvPath) + "\\CDPLAYER.TXT", "C:\\WINDOWS\\CDPLAYER.INI");
 }
 
+bool HasDspTuner() {
+  char port[16];
+  return GetPrivateProfileString("DspCard", "TunerPort", "", port, sizeof port, kHardwareIni) != 0 &&
+         GetPrivateProfileInt("DspCard", "Tuner", 1, kHardwareIni) != 0;
+}
+
 // The DSP card's software and the Plug-and-Play node of its tuner board, for a machine whose
 // HARDWARE.INI has the card: the radio driver looks for MWAVE.INI, then asks the Configuration
 // Manager for the node TUNER.INI names.
@@ -390,6 +396,10 @@ int AddStoreItems() {
     AddString(read, write, base + "\\name", device.name);
     AddString(read, write, base + "\\filename", device.file);
     AddWord(read, write, base + "\\unit", device.unit);
+    // A machine with the DSP card's tuner board listens to it rather than to the sound card's.
+    if (std::strcmp(device.key, "radio") == 0 && HasDspTuner()) {
+      AddWord(read, write, "\\hardware\\devices\\radio\\id", DWORD{0x9010});
+    }
     for (const DeviceItem& item : kDeviceItems) {
       if (std::strcmp(item.key, device.key) != 0) continue;
       if (item.file != nullptr && std::strcmp(item.file, device.file) != 0) continue;

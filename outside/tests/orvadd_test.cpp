@@ -294,6 +294,8 @@ TEST_F(OrvaddTest, ADspCardGetsItsSoftwareFilesAndTheTunerBoardsPlugAndPlayNode)
   EXPECT_FALSE(std::filesystem::exists(home_.OnC("WINDOWS\\TUNER.INI")));
 
   home_.WriteFile("ORV\\DEMO\\HARDWARE.INI", "[DspCard]\r\nTunerPort=0x320\r\nTuner=1\r\n");
+  home_.InstallModule("QXRADIO.DRV");
+  std::filesystem::remove(home_.OnC("ORV\\ORVCFG.DAT"));
   RunHelper();
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.OnC("WINDOWS\\MWAVE.INI")));
   EXPECT_EQ(Profile("Config", "RegPath", "TUNER.INI"), "VXA0B17_DEV0002\\6401000");
@@ -307,6 +309,14 @@ TEST_F(OrvaddTest, ADspCardGetsItsSoftwareFilesAndTheTunerBoardsPlugAndPlayNode)
   RegCloseKey(node);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(port, 0x320u);
+  // The radio listens to the card's tuner board.
+  HINSTANCE config = LoadLibrary("ORVCFG.DLL");
+  ASSERT_GE(config.value(), 32);
+  auto read = reinterpret_cast<CONFIGREADITEMPROC>(GetProcAddress(config, MAKEINTRESOURCE(ORD_CONFIGREADITEM)));
+  DWORD radio = 0;
+  EXPECT_EQ(read("\\hardware\\devices\\radio\\id", CONFIG_DWORD, &radio, sizeof radio), CONFIG_OK);
+  EXPECT_EQ(radio, 0x9010u);
+  FreeLibrary(config);
 
   // What the user changed stays.
   WritePrivateProfileString("Config", "RegPath", "VXA0B29_DEV0001\\1", "TUNER.INI");
