@@ -34,6 +34,9 @@
 namespace orv::present {
 namespace {
 
+// How long a key release waits for the press of an auto-repeat behind it.
+constexpr int kRepeatPressWaitMs = 10;
+
 using gfx::Pixel;
 using gfx::Rect;
 using Clock = std::chrono::steady_clock;
@@ -633,7 +636,13 @@ void X11Presenter::HandleKey(const XKeyEvent& key, bool press) {
   input.extended = scan.extended;
 
   if (!press) {
-    // The X server repeats a held key as a release and a press with the same time stamp.
+    // The X server repeats a held key as a release and a press with the same time stamp. The two
+    // are sent together but may reach us in two reads: a release with nothing behind it waits a
+    // moment for its press.
+    if (XEventsQueued(display_, QueuedAfterReading) == 0) {
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, kRepeatPressWaitMs);
+    }
     if (XEventsQueued(display_, QueuedAfterReading) > 0) {
       XEvent next;
       XPeekEvent(display_, &next);
