@@ -49,6 +49,13 @@ void QxLayOutFunctionTable(QXDESC* desc, WORD count) {
   desc->lpFunctions = reinterpret_cast<QXPROC*>(reinterpret_cast<void*>(base + procs));
 }
 
+void QxFillDeviceRecord(QXDEVICE* device, QXDESC* desc, WORD recordSize, QXNOTIFYPROC notify) {
+  device->nSize = QX_DEVICE_FIXEDSIZE;
+  device->nExtraSize = static_cast<WORD>(recordSize - QX_DEVICE_FIXEDSIZE);
+  device->lpDesc = desc;
+  device->lpNtyProc = notify;
+}
+
 void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit) {
   desc->nSize = sizeof(QXDESC);
   desc->dwHardwareID = values.hardwareId;

@@ -299,6 +299,9 @@ struct QxDescriptorValues {
 inline constexpr WORD QX_FN_UNUSED = 0xFFFF;  // an id no caller asks for
 // Fills the head, lays out the table and fills it. The storage must be QxDescriptorSize(slots).
 void QxFillDescriptor(QXDESC* desc, const QxDescriptorValues& values, WORD unit);
+// Fills the head of the device record an open entry was handed: its sizes (the whole record is
+// `recordSize` bytes), its descriptor and its notify procedure. The opened flag is the caller's.
+void QxFillDeviceRecord(QXDEVICE* device, QXDESC* desc, WORD recordSize, QXNOTIFYPROC notify);
 
 // Typed calls by function id: QX_ERROR_NOTSUPPORTED when the descriptor does not list the id
 // (QxSetNotifyProc: null). The descriptor is the one whose table serves the call.

@@ -121,11 +121,8 @@ WORD WINAPI DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     return QX_OK;
   }
   if (desc == nullptr || device == nullptr || notify == nullptr) return QX_ERROR_ILLEGALPARAM;
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(desc->nDevSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, desc->nDevSize, notify);
   device->bOpened = 1;
-  device->lpNtyProc = notify;
   g_state.device = device;
   g_state.notify = notify;
   g_state.ok_down = false;

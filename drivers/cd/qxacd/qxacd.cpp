@@ -127,10 +127,7 @@ WORD WINAPI ACDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     LOG_ERROR(QXDEV_CD_AUDIO, "MCI CD audio device busy");
     return QX_ERROR_FAILED;
   }
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(kDeviceRecordSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->lpNtyProc = notify;
+  QxFillDeviceRecord(device, desc, kDeviceRecordSize, notify);
   g_state.device = device;
   g_state.notify = notify;
   if (!CreateDummyWindow()) {

@@ -55,11 +55,8 @@ WORD WINAPI QXQUERY(char*, WORD) { return QX_OK; }
 
 WORD WINAPI DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   if (device == nullptr) return QX_ERROR_ILLEGALPARAM;
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(sizeof(QXDEVICE) - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, sizeof(QXDEVICE), notify);
   device->bOpened = 1;
-  device->lpNtyProc = notify;
   device->wDeviceID = 0;
   return QX_OK;
 }

@@ -110,10 +110,7 @@ WORD WINAPI GCDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     Trace("Open(): no conventional memory for the CD-ROM requests");
     return QX_ERROR_FAILED;
   }
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(sizeof(QXDEVICE) - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->lpNtyProc = notify;
+  QxFillDeviceRecord(device, desc, sizeof(QXDEVICE), notify);
   g_state.device = device;
   g_state.notify = notify;
   g_state.event = QXSTATEEVENT{};

@@ -110,11 +110,8 @@ WORD WINAPI DEVOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   const HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   g_state.device = device;
   g_state.notify = notify;
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(kDeviceRecordSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, kDeviceRecordSize, notify);
   device->bOpened = 1;
-  device->lpNtyProc = notify;
   const DWORD version = GetVersion();
   g_state.windowsVersion = static_cast<WORD>((version & 0xFF) << 8 | ((version >> 8) & 0xFF));
   StartViewer();

@@ -68,11 +68,8 @@ WORD DisablePhoneDescriptor(QXDESC* desc, WORD function_count, WORD talk, const 
 }
 
 void FillOpenedRecord(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(desc->nDevSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, desc->nDevSize, notify);
   device->bOpened = 1;
-  device->lpNtyProc = notify;
 }
 
 void ClearClosedRecord(QXDEVICE* device) {

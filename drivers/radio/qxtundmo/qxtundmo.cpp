@@ -59,11 +59,8 @@ extern "C" {
 
 WORD _DEMOOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
   if (device == nullptr) return QX_ERROR_ILLEGALPARAM;
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(kDeviceRecordSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, kDeviceRecordSize, notify);
   device->bOpened = 1;
-  device->lpNtyProc = notify;
   return QX_OK;
 }
 

@@ -94,10 +94,7 @@ WORD SNDOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     SoundTrace("Sound: Open(): FAILED! device already OPEN!\n");
     return QX_ERROR_FAILED;
   }
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(kDeviceRecordSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->lpNtyProc = notify;
+  QxFillDeviceRecord(device, desc, kDeviceRecordSize, notify);
   sound.device = device;
   sound.notify = notify;
   sound.idle = QXEVENT{sizeof(QXEVENT), 0, device};

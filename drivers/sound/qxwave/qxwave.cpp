@@ -74,10 +74,7 @@ WORD WAVEOPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     WaveTrace("Waveplay: Open(): Waveplay device already OPEN!\n");
     return QX_ERROR_FAILED;
   }
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(kDeviceRecordSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->lpNtyProc = notify;
+  QxFillDeviceRecord(device, desc, kDeviceRecordSize, notify);
   wave.device = device;
   wave.notify = notify;
   if (!CreateDummyWindow()) {

@@ -111,11 +111,8 @@ WORD InternalOpen(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
     return QX_OK;
   }
   Register();
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(desc->nDevSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
+  QxFillDeviceRecord(device, desc, desc->nDevSize, notify);
   device->bOpened = 0;
-  device->lpNtyProc = notify;
   device->wDeviceID = 0;
   device->dwHardwareID = tv.hardware;
   if (!WinOpen(device, tv.instance)) {

@@ -145,10 +145,7 @@ WORD VT_OPEN(QXDESC* desc, QXDEVICE* device, QXNOTIFYPROC notify) {
                                                                           : "VT_Open: lpNtyProc = NULL");
     return QX_ERROR_FAILED;
   }
-  device->nSize = QX_DEVICE_FIXEDSIZE;
-  device->nExtraSize = static_cast<WORD>(desc->nDevSize - QX_DEVICE_FIXEDSIZE);
-  device->lpDesc = desc;
-  device->lpNtyProc = notify;
+  QxFillDeviceRecord(device, desc, desc->nDevSize, notify);
   vt.event = QXVTEVENT{};
   vt.event.head.nSize = sizeof(QXVTEVENT);
   vt.event.head.lpDevice = device;
